@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// A CPU whose single-step reference tests the runner can check. Each suite file registers one
+// with a static VectorSuiteRegistration.
+struct FileResult {
+  uint32_t passed = 0;
+  uint32_t failed = 0;
+  // Tests that differ from the reference only where an allowance-table rule says our CPU differs.
+  uint32_t allowed = 0;
+};
+
+struct VectorSuite {
+  const char* name;  // as given on the command line: "m68000", "z80"
+  // Runs every test of one file (a JSON array). With verbose, prints the first failures with
+  // the registers and bytes that differ.
+  FileResult (*runFile)(const nlohmann::json& tests, bool verbose);
+};
+
+struct VectorSuiteRegistration {
+  explicit VectorSuiteRegistration(const VectorSuite& suite);
+};

@@ -1,0 +1,21 @@
+#include "vyr/framework/application.h"
+
+#include "vyr/time/time.h"
+
+namespace vyr::framework {
+
+void RunApplication(Application& application) {
+  if (!application.Initialise()) return;
+  // No frame limiter: vertical sync, when on, paces the loop through the buffer swap.
+  float deltaTime = 0.0f;
+  bool running = true;
+  while (running) {
+    const uint64_t start = vyr::time::GetSystemTicks();
+    running = application.Update(deltaTime);
+    if (running) application.Render();
+    deltaTime = static_cast<float>(vyr::time::TicksToSeconds(vyr::time::GetSystemTicks() - start));
+  }
+  application.Shutdown();
+}
+
+}  // namespace vyr::framework

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace vyr::framework {
+
+// Base of the program's application object. The entry point runs Initialise, then Update and
+// Render once per main-loop iteration while Update returns true, then Shutdown.
+class Application {
+ public:
+  explicit Application(std::string name) : name_(std::move(name)) {}
+  virtual ~Application() = default;
+
+  virtual bool Initialise() { return true; }
+  virtual void Shutdown() {}
+  // deltaTime: seconds taken by the previous iteration's update and render (0.0 at first).
+  virtual bool Update(float deltaTime) { (void)deltaTime; return true; }
+  virtual void Render() {}
+
+  const std::string& GetName() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// The main loop: Initialise; while Update returns true, Render; Shutdown when Initialise succeeded.
+void RunApplication(Application& application);
+
+}  // namespace vyr::framework
