@@ -2,7 +2,28 @@
 
 #include <cstdint>
 
-// The console's PSG: three tone channels and one noise channel.
+// The console's PSG: three square-wave tone channels and one noise channel, each with a 4-bit
+// attenuation. Element 3 of the per-channel arrays belongs to the noise channel.
+struct Psg {
+  uint16_t period[4] = {};   // tone periods; period[3] holds the noise control in its low 4 bits
+  uint16_t counter[4] = {};  // down-counters; counter[3] is the noise counter
+  uint16_t output[4] = {};   // output flip-flops, 0 or 1
+  uint8_t volume[4] = {15, 15, 15, 15};  // attenuation, 15 = silent
+  uint8_t latch = 0;                     // the last byte written with bit 7 set
+  uint16_t noiseShift = 0x8000;
+  uint16_t noisePhase = 0;  // the shift register advances on every second noise expiry
+
+  bool operator==(const Psg&) const = default;
+};
+
+// The same operations on a given state, for tests and tools; they take no lock.
+void psgWrite(Psg& psg, uint8_t value);
+void psgUpdate(Psg& psg);
+uint16_t psgOutput(const Psg& psg);
+
+// The console's single PSG. Both emulation threads write it; each call is indivisible with
+// respect to the others.
 void psgWrite(uint8_t value);
 void psgUpdate();
+// 0 to 9360, used for both stereo channels.
 uint16_t psgOutput();
