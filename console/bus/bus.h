@@ -12,5 +12,47 @@ void m68kWriteWord(uint32_t address, uint16_t value);
 void m68kWriteLong(uint32_t address, uint32_t value);
 
 // Host memory holding the bytes at the address, for DMA block copies; null (with a diagnostic)
-// for a bank that has no direct memory.
+// for a bank that has no direct memory. The pointer is good up to the end of its memory only:
+// work RAM ends at offset 0xFFFF, the cartridge image at its length.
 const uint8_t* m68kDmaSource(uint32_t address);
+
+// Creates (on first use) and zeroes the memories, resets the I/O registers and fills the dispatch
+// tables: ROM banks (bankCount, at most 64), VDP, work RAM, Z80 window, I/O, then backup RAM when
+// the cartridge declared some. The image is read in place and must outlive the console.
+void busInit(const uint8_t* image, uint32_t length, uint32_t bankCount);
+
+// The controller in port 1: a set bit is a held button. High byte: the lines seen while TH is 1
+// (Up 0x01, Down 0x02, Left 0x04, Right 0x08, B 0x10, C 0x20); low byte: those seen while TH is 0
+// (Up 0x01, Down 0x02, A 0x10, Start 0x20). Written under the frame lock.
+void busSetControllerState(uint16_t buttons);
+
+// The memories the bus owns, for the chips and the host that reach them directly. Each lives
+// from the first busInit to the end of the process.
+constexpr uint32_t kWorkRamSize = 0x10000;  // 68000 0xE00000-0xFFFFFF, 32 mirrors
+constexpr uint32_t kZ80RamSize = 0x2000;
+constexpr uint32_t kVramSize = 0x10000;
+constexpr uint32_t kVsramSize = 80;
+constexpr uint32_t kCramSize = 128;
+uint8_t* busWorkRam();
+uint8_t* busZ80Ram();
+uint8_t* busVram();
+uint8_t* busVsram();
+uint8_t* busCram();
+
+// Dispatch tables, indexed by the bank (address bits 16 to 23). Byte handlers get the address
+// masked to 24 bits, the bank and the offset within it (bits 0 to 15). Words are written as two
+// byte writes, so there is no word-write table.
+using BusByteRead = uint8_t (*)(uint32_t address, uint32_t bank, uint32_t offset);
+using BusByteWrite = void (*)(uint32_t address, uint32_t bank, uint32_t offset, uint8_t value);
+using BusWordRead = uint16_t (*)(uint32_t address);
+using BusDirectPointer = const uint8_t* (*)(uint32_t address);
+
+struct BusTables {
+  BusByteRead byteRead[256];
+  BusByteWrite byteWrite[256];
+  BusWordRead wordRead[256];
+  BusDirectPointer directPointer[256];
+};
+
+// The live tables; busInit fills them, and a test harness may install its own handlers after it.
+BusTables& busTables();
