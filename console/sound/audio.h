@@ -1,17 +1,83 @@
 #pragma once
 
+#include <cstdint>
+
 // The audio sample pipeline: clocks the FM chip and the PSG, mixes them to 44,100 Hz stereo and
 // queues the blocks on the host voice, whose playing time paces both emulation threads.
 struct FmChip;
 
+namespace vyr::audio {
+class Buffer;
+class VoiceSDL2;
+}  // namespace vyr::audio
+
+// The host stream: interleaved stereo, left first, signed 16-bit little-endian.
+inline constexpr uint32_t kAudioSampleRate = 44100;
+inline constexpr uint32_t kAudioBlockBytes = 2048;
+// A block is dropped rather than queued while this many bytes (about 93 ms) still wait.
+inline constexpr uint32_t kAudioQueueLimit = 0x4000;
+// The FM chip's clock, and the 68000 clocks per output sample (7,670,400 / 44,100).
+inline constexpr uint32_t kFmClock = 7670453;
+inline constexpr double kClocksPerOutputSample = 173.93197278911563;
+// One FM sample every 174 FM ticks: the countdown runs from this value to 0.
+inline constexpr int32_t kFmTicksPerSample = 174;
+// One PSG update every 16 PSG clocks.
+inline constexpr int32_t kPsgClocksPerUpdate = 16;
+
+// The clocks and held chip outputs, written only by the sound thread's ticks.
+struct AudioMixState {
+  int32_t fmCountdown = kFmTicksPerSample - 1;
+  int16_t fmLeft = 0;
+  int16_t fmRight = 0;
+  int32_t psgDivider = 0;
+  uint16_t psgLeft = 0;
+  uint16_t psgRight = 0;
+  double mixerAccumulator = 0.0;
+};
+
+inline AudioMixState audioMix;
+
+// Creates the engine, the voice (stopped) and the block being filled (locked, empty). Once, while
+// the console is built, before either emulation thread starts.
 void audioInit();
-void fmTick();
-void psgTick();
-void mixerTick();
+
+// The rare steps of the ticks below: an FM sample, a PSG update, an output sample frame.
+void audioFmSample();
+void audioPsgSample();
+void audioOutputFrame();
+
+// The sound thread's clocks: one fmTick per 7 master clocks, one psgTick per 15, one mixerTick per
+// 68000 clock of the frames that are heard. Over 7.6 million calls each a second, so the common
+// path is inline and touches one counter.
+inline void fmTick() {
+  if (audioMix.fmCountdown != 0) {
+    --audioMix.fmCountdown;
+    return;
+  }
+  audioFmSample();
+}
+
+inline void psgTick() {
+  if (++audioMix.psgDivider < kPsgClocksPerUpdate) return;
+  audioPsgSample();
+}
+
+inline void mixerTick() {
+  audioMix.mixerAccumulator += 1.0;
+  if (audioMix.mixerAccumulator >= kClocksPerOutputSample) audioOutputFrame();
+}
+
+// The 68000 thread starts the voice when it is not playing; pause and resume keep its clock.
 void ensurePlaying();
 void pauseAudio();
 void resumeAudio();
+// Seconds the voice has played, pauses left out; 0.0 before audioInit.
 double playbackSeconds();
 
-// The FM chip: null until the sound thread's first FM sample creates it.
+// The FM chip: null until the sound thread's first FM sample creates it. Read from both emulation
+// threads.
 FmChip* audioFmChip();
+
+// For tests and tools: the voice and the block being filled (null before audioInit).
+vyr::audio::VoiceSDL2* audioVoice();
+vyr::audio::Buffer* audioBlock();

@@ -1,0 +1,29 @@
+#include "vyr/audio/engine_sdl2.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "vyr/audio/silent_driver.h"
+#include "vyr/audio/voice_sdl2.h"
+#include "vyr/debug/debug.h"
+
+namespace vyr::audio {
+
+EngineSDL2::EngineSDL2() {
+  const int result = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  if (result >= 0) return;
+  const std::string failure = "EngineSDL2::EngineSDL2() - SDL_InitSubSystem() failed with " + std::to_string(result);
+  if (!SwitchToSilentDriver(failure + " (" + SDL_GetError() + ")")) vyr::debug::error << failure << vyr::debug::end;
+}
+
+size_t EngineSDL2::EnumerateOutputDevices(std::vector<std::unique_ptr<OutputDevice>>& devices) {
+  devices.push_back(std::make_unique<OutputDeviceSDL2>());
+  return devices.size();
+}
+
+Voice* EngineSDL2::CreateVoice(Source& source, int32_t flags) { return new VoiceSDL2(source, flags); }
+
+void EngineSDL2::DestroyVoice(Voice* voice) { delete voice; }
+
+}  // namespace vyr::audio
