@@ -14,7 +14,7 @@
 
 namespace {
 
-using testing::HasSubstr;
+using testing::EndsWith;
 using testing::StartsWith;
 
 // The engine goes on silent when the driver the user chose gives no output, says so in one line,
@@ -52,10 +52,10 @@ TEST(SilentFallback, NoOutputDeviceMeansOneLineAndAVoiceOnTheDummyDriver) {
     EXPECT_FALSE(test_support::EndedInFailure(result.status));
     const std::string expectedLast =
         std::string("driver dummy, queued 2048, SDL_AUDIODRIVER ") + c.driver + "\n";
-    ASSERT_THAT(result.output, testing::EndsWith(expectedLast));
+    ASSERT_THAT(result.output, EndsWith(expectedLast));
     const std::string notice = result.output.substr(0, result.output.size() - expectedLast.size());
     EXPECT_THAT(notice, StartsWith(c.expectedFailure));
-    EXPECT_THAT(notice, testing::EndsWith("; continuing without sound on SDL's \"dummy\" audio driver\n"));
+    EXPECT_THAT(notice, EndsWith("; continuing without sound on SDL's \"dummy\" audio driver\n"));
     EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1);
   }
 }
