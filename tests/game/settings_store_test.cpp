@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "game/save_slot.h"
+#include "game/settings.h"
+#include "game/settings_store.h"
+#include "tests/game/save_folder.h"
+#include "tests/io/test_files.h"
+#include "tests/support/child_process.h"
+
+namespace {
+
+using test_files::Bytes;
+using test_files::ReadFileBytes;
+using test_files::WriteFileBytes;
+namespace fs = std::filesystem;
+
+Bytes MapBytes(const Settings::ButtonMap& map) {
+  Bytes bytes;
+  bytes.Block("count", Bytes().Value<uint32_t>(8));
+  for (const int32_t code : map) bytes.Block("object", Bytes().Value(code));
+  return bytes;
+}
+
+// settings.dat as its layout is documented, built without the archive.
+Bytes SettingsFile(const Settings& s) {
+  return Bytes().Block(
+      "settings", Bytes()
+                      .Block("resolution", Bytes().Value(s.resolution.width).Value(s.resolution.height))
+                      .Block("fullscreen", Bytes().Value<uint8_t>(s.fullscreen))
+                      .Block("displayIdx", Bytes().Value(s.displayIdx))
+                      .Block("vsync", Bytes().Value<uint8_t>(s.vsync))
+                      .Block("scanlineAlpha", Bytes().Value(s.scanlineAlpha))
+                      .Block("keyboardMap", MapBytes(s.keyboardMap))
+                      .Block("gamepadMap", MapBytes(s.gamepadMap)));
+}
+
+Bytes SlotBytes(const SaveSlot& slot) {
+  return Bytes()
+      .Block("gameType", Bytes().Value(slot.gameType))
+      .Block("password", Bytes().Value(slot.password))
+      .Block("levelIdx", Bytes().Value(slot.levelIdx))
+      .Block("levelAddr", Bytes().Value(slot.levelAddr))
+      .Block("firefliesAct", Bytes().Value(slot.firefliesAct))
+      .Block("firefliesGame", Bytes().Value(slot.firefliesGame))
+      .Block("saveVersion", Bytes().Value(slot.saveVersion))
+      .Block("serialiseData", Bytes()
+                                  .Block("count", Bytes().Value(static_cast<int32_t>(slot.serialiseData.size())))
+                                  .Raw(slot.serialiseData));
+}
+
+Bytes SaveDataFile(const std::vector<SaveSlot>& slots) {
+  Bytes content;
+  content.Block("count", Bytes().Value(static_cast<uint32_t>(slots.size())));
+  for (const SaveSlot& slot : slots) content.Block("object", SlotBytes(slot));
+  return Bytes().Block("saveSlots", content);
+}
+
+void ExpectSameSettings(const Settings& actual, const Settings& expected) {
+  EXPECT_EQ(actual.resolution.width, expected.resolution.width);
+  EXPECT_EQ(actual.resolution.height, expected.resolution.height);
+  EXPECT_EQ(actual.fullscreen, expected.fullscreen);
+  EXPECT_EQ(actual.displayIdx, expected.displayIdx);
+  EXPECT_EQ(actual.vsync, expected.vsync);
+  EXPECT_EQ(actual.scanlineAlpha, expected.scanlineAlpha);
+  EXPECT_EQ(actual.keyboardMap, expected.keyboardMap);
+  EXPECT_EQ(actual.gamepadMap, expected.gamepadMap);
+}
+
+Settings ChangedSettings() {
+  Settings settings;
+  settings.resolution = {1920, 1080};
+  settings.fullscreen = false;
+  settings.displayIdx = 1;
+  settings.vsync = false;
+  settings.scanlineAlpha = 0.5f;
+  settings.keyboardMap[5] = 25;  // B on the Z key
+  settings.gamepadMap[7] = 9;    // Start on Back
+  return settings;
+}
+
+std::vector<SaveSlot> ThreeSlots() {
+  std::vector<SaveSlot> slots(3, SaveSlot::MakeDefault());
+  slots[0].password = 0x01020304;
+  slots[0].levelIdx = 7;
+  slots[0].levelAddr = 0x00034200;
+  slots[0].firefliesAct = 12;
+  slots[0].firefliesGame = 345;
+  slots[0].saveVersion = 2;
+  for (size_t i = 0; i < slots[0].serialiseData.size(); ++i) slots[0].serialiseData[i] = static_cast<uint8_t>(i);
+  slots[2].gameType = 5;
+  return slots;
+}
+
+TEST(Settings, DefaultsAreTheDocumentedOnes) {
+  const Settings settings;
+  EXPECT_EQ(settings.resolution.width, 800);
+  EXPECT_EQ(settings.resolution.height, 600);
+  EXPECT_TRUE(settings.fullscreen);
+  EXPECT_EQ(settings.displayIdx, 0);
+  EXPECT_TRUE(settings.vsync);
+  EXPECT_FLOAT_EQ(settings.scanlineAlpha, 0.15f);
+  EXPECT_EQ(settings.keyboardMap, (Settings::ButtonMap{61, 60, 59, 58, 0, 18, 3, 48}));
+  EXPECT_EQ(settings.gamepadMap, (Settings::ButtonMap{0, 1, 2, 3, 6, 4, 5, 8}));
+}
+
+using SettingsFileTest = SaveFolderTest;
+
+TEST_F(SettingsFileTest, SavedFilesHoldTheDocumentedBytesAndLoadBack) {
+  for (const Settings& settings : {Settings(), ChangedSettings()}) {
+    store_.SaveSettings(settings);  // the first save creates the missing folders
+    const std::vector<uint8_t> bytes = ReadFileBytes(SettingsPath());
+    ASSERT_EQ(bytes.size(), 402u);
+    EXPECT_EQ(bytes, SettingsFile(settings).Data());
+    Settings loaded;
+    loaded.displayIdx = 99;
+    ASSERT_TRUE(store_.LoadSettings(loaded));
+    ExpectSameSettings(loaded, settings);
+  }
+  EXPECT_FALSE(fs::exists(SettingsPath() + ".tmp"));
+}
+
+TEST_F(SettingsFileTest, SaveCreatesEveryMissingFolderOfTheDataDirectory) {
+  setenv("XDG_DATA_HOME", (folder_ / "new/data/home").c_str(), 1);
+  store_.SaveSettings(Settings());
+  EXPECT_EQ(fs::file_size(folder_ / "new/data/home/farrowdell/settings.dat"), 402u);
+}
+
+TEST_F(SettingsFileTest, MissingFileLeavesTheRecordAndCreatesNothing) {
+  Settings settings = ChangedSettings();
+  EXPECT_FALSE(store_.LoadSettings(settings));
+  ExpectSameSettings(settings, ChangedSettings());
+  EXPECT_FALSE(fs::exists(folder_ / "farrowdell"));
+}
+
+TEST_F(SettingsFileTest, PartialReorderedOrDamagedFilesKeepTheFieldsTheyDoNotHold) {
+  Settings vsyncOff;
+  vsyncOff.vsync = false;
+  Settings reordered = ChangedSettings();
+  Settings keyboardDefault = ChangedSettings();
+  keyboardDefault.keyboardMap = Settings::kDefaultKeyboardMap;
+  Settings repaired = ChangedSettings();
+  repaired.keyboardMap[1] = Settings::kDefaultKeyboardMap[1];
+  repaired.keyboardMap[6] = Settings::kDefaultKeyboardMap[6];
+  repaired.gamepadMap[2] = Settings::kDefaultGamepadMap[2];
+
+  const Settings changed = ChangedSettings();
+  auto settingsWith = [&](Bytes keyboardMap, Bytes gamepadMap) {
+    return Bytes().Block("settings", Bytes()
+                                         .Block("resolution", Bytes().Value(1920).Value(1080))
+                                         .Block("fullscreen", Bytes().Value<uint8_t>(0))
+                                         .Block("displayIdx", Bytes().Value(1))
+                                         .Block("vsync", Bytes().Value<uint8_t>(0))
+                                         .Block("scanlineAlpha", Bytes().Value(0.5f))
+                                         .Block("keyboardMap", keyboardMap)
+                                         .Block("gamepadMap", gamepadMap));
+  };
+  Settings::ButtonMap badKeys = changed.keyboardMap;
+  badKeys[1] = 62;
+  badKeys[6] = -1;
+  Settings::ButtonMap badButtons = changed.gamepadMap;
+  badButtons[2] = 14;
+  Bytes sevenKeys = Bytes().Block("count", Bytes().Value<uint32_t>(7));
+  Bytes uncountedKeys;
+  for (int i = 0; i < 8; ++i) {
+    sevenKeys.Block("object", Bytes().Value(i + 20));
+    uncountedKeys.Block("object", Bytes().Value(i + 20));
+  }
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    Settings expected;
+  };
+  const Case cases[] = {
+      {"empty file", {}, Settings()},
+      {"only vsync", Bytes().Block("settings", Bytes().Block("vsync", Bytes().Value<uint8_t>(0))), vsyncOff},
+      {"another top-level block", Bytes().Block("other", Bytes().Block("vsync", Bytes().Value<uint8_t>(0))),
+       Settings()},
+      {"fields in another order among unknown blocks",
+       Bytes().Block("settings", Bytes()
+                                     .Block("gamepadMap", MapBytes(changed.gamepadMap))
+                                     .Block("future", Bytes().Value(7))
+                                     .Block("scanlineAlpha", Bytes().Value(0.5f))
+                                     .Block("vsync", Bytes().Value<uint8_t>(0))
+                                     .Block("keyboardMap", MapBytes(changed.keyboardMap))
+                                     .Block("displayIdx", Bytes().Value(1))
+                                     .Block("fullscreen", Bytes().Value<uint8_t>(0))
+                                     .Block("resolution", Bytes().Value(1920).Value(1080))
+                                     .Block("more", Bytes())),
+       reordered},
+      {"a map with seven entries", settingsWith(sevenKeys, MapBytes(changed.gamepadMap)), keyboardDefault},
+      {"a map without its count", settingsWith(uncountedKeys, MapBytes(changed.gamepadMap)), keyboardDefault},
+      {"map entries naming no key or button", settingsWith(MapBytes(badKeys), MapBytes(badButtons)), repaired},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(folder_ / "farrowdell");
+    WriteFileBytes(SettingsPath(), c.bytes);
+    Settings loaded;
+    ASSERT_TRUE(store_.LoadSettings(loaded));
+    ExpectSameSettings(loaded, c.expected);
+    // The next save writes a whole, good file again.
+    store_.SaveSettings(loaded);
+    EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile(c.expected).Data());
+  }
+}
+
+using SaveDataFileTest = SaveFolderTest;
+
+TEST_F(SaveDataFileTest, ThreeSlotsHoldTheDocumentedBytesAndLoadBack) {
+  const std::vector<SaveSlot> slots = ThreeSlots();
+  store_.SaveSaveData(slots);
+  const std::vector<uint8_t> bytes = ReadFileBytes(SaveDataPath());
+  ASSERT_EQ(bytes.size(), 3145u);
+  EXPECT_EQ(bytes, SaveDataFile(slots).Data());
+
+  std::vector<SaveSlot> loaded;
+  ASSERT_TRUE(store_.LoadSaveData(loaded));
+  ASSERT_EQ(loaded.size(), 3u);
+  EXPECT_EQ(SaveDataFile(loaded).Data(), bytes);
+}
+
+TEST_F(SaveDataFileTest, CountZeroGivesNoSlotsAndFiveSlotsStayFive) {
+  fs::create_directories(folder_ / "farrowdell");
+  WriteFileBytes(SaveDataPath(), SaveDataFile({}));
+  std::vector<SaveSlot> slots(2);
+  EXPECT_TRUE(store_.LoadSaveData(slots));
+  EXPECT_TRUE(slots.empty());
+
+  std::vector<SaveSlot> five = ThreeSlots();
+  five.push_back(five[0]);
+  five.push_back(SaveSlot::MakeDefault());
+  five[4].password = 55;
+  WriteFileBytes(SaveDataPath(), SaveDataFile(five));
+  ASSERT_TRUE(store_.LoadSaveData(slots));
+  ASSERT_EQ(slots.size(), 5u);
+  store_.SaveSaveData(slots);
+  EXPECT_EQ(ReadFileBytes(SaveDataPath()), SaveDataFile(five).Data());
+}
+
+TEST_F(SaveDataFileTest, ASaveThatCannotBeWrittenDoesNothing) {
+  // The data directory is a file: the save folder cannot be created.
+  WriteFileBytes(folder_ / "blocked", {1});
+  setenv("XDG_DATA_HOME", (folder_ / "blocked").c_str(), 1);
+  store_.SaveSaveData(ThreeSlots());
+  std::vector<SaveSlot> slots;
+  EXPECT_FALSE(store_.LoadSaveData(slots));
+  EXPECT_EQ(ReadFileBytes(folder_ / "blocked"), std::vector<uint8_t>{1});
+}
+
+// A save cut short mid-write, by the process dying or by the disk refusing more bytes, leaves
+// the previous file as it was; a later save completes normally.
+TEST_F(SettingsFileTest, AnInterruptedSaveKeepsThePreviousFile) {
+  const Settings previous = ChangedSettings();
+  store_.SaveSettings(previous);
+  const std::vector<uint8_t> previousBytes = ReadFileBytes(SettingsPath());
+
+  for (const bool dies : {true, false}) {
+    SCOPED_TRACE(dies ? "the process dies" : "the write is refused");
+    const auto result = test_support::RunInChild([&] {
+      // Files may grow to 100 bytes: past that the process is killed, or the write fails.
+      const rlimit limit{100, 100};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      if (!dies) signal(SIGXFSZ, SIG_IGN);
+      store_.SaveSettings(Settings());
+    });
+    EXPECT_EQ(WIFSIGNALED(result.status) && WTERMSIG(result.status) == SIGXFSZ, dies);
+    EXPECT_EQ(ReadFileBytes(SettingsPath()), previousBytes);
+    Settings loaded;
+    ASSERT_TRUE(store_.LoadSettings(loaded));
+    ExpectSameSettings(loaded, previous);
+  }
+
+  store_.SaveSettings(Settings());
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile(Settings()).Data());
+  EXPECT_FALSE(fs::exists(SettingsPath() + ".tmp"));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vyr::input {
+
+// Keyboard keys. The codes are stored in settings.dat, so their order never changes.
+enum class Key : int32_t {
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  N1, N2, N3, N4, N5, N6, N7, N8, N9, N0,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  RETURN, ESCAPE, BACKSPACE, TAB, SPACE, HOME, PAGEUP, DELETE, END, PAGEDOWN,
+  RIGHT, LEFT, DOWN, UP,
+};
+inline constexpr int32_t kKeyCount = 62;
+static_assert(static_cast<int32_t>(Key::UP) == kKeyCount - 1);
+
+// Gamepad buttons. The codes are stored in settings.dat, so their order never changes.
+enum class GamepadButton : int32_t {
+  DPadUp, DPadDown, DPadLeft, DPadRight,
+  A, B, X, Y,
+  Start, Back,
+  LeftShoulder, RightShoulder,
+  LeftStickClick, RightStickClick,
+};
+inline constexpr int32_t kGamepadButtonCount = 14;
+static_assert(static_cast<int32_t>(GamepadButton::RightStickClick) == kGamepadButtonCount - 1);
+
+}  // namespace vyr::input
