@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds from scratch where needed and runs every test: all of them in
-# the Release build, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# the Release build, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# then each fuzz target for a minute (libFuzzer, clang, with both sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,4 +18,17 @@ echo "== Release: every test"
 ctest --test-dir build/release -j "$jobs" --output-on-failure || status=1
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: unit tests"
 ctest --test-dir build/asan -L unit -j "$jobs" --output-on-failure || status=1
+
+echo "== Fuzzing: 60 seconds per target"
+fuzz_targets=(settings_fuzz:settings savedata_fuzz:savedata)
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target "${fuzz_targets[@]%%:*}"
+for entry in "${fuzz_targets[@]}"; do
+  target=${entry%%:*}
+  corpus=$(mktemp -d)
+  build/fuzz/tests/fuzz/$target -max_total_time=60 -print_final_stats=1 "$corpus" "tests/fuzz/seeds/${entry#*:}" \
+    >"$corpus.log" 2>&1 || { status=1; tail -n 60 "$corpus.log"; }
+  grep -E '^(stat::number_of_executed_units|Done)' "$corpus.log" | sed "s/^/$target: /" || true
+  rm -rf "$corpus" "$corpus.log"
+done
 exit $status

@@ -23,6 +23,8 @@ class FuzzSandbox {
   const SettingsStore& Store() const { return store_; }
 
   void Place(const std::string& path, const uint8_t* data, size_t size) {
+    // A new file each time: emptying the old one makes the file system write it out to the disk.
+    std::filesystem::remove(path);
     test_files::WriteFileBytes(path, std::vector<uint8_t>(data, data + size));
   }
 
