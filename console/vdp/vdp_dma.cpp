@@ -1,0 +1,89 @@
+// 68000-to-VDP transfers and the VRAM fill. Both are instantaneous: the 68000 is not charged
+// for them and the status word has no busy bit.
+#include <algorithm>
+#include <cstring>
+
+#include "console/bus/bus.h"
+#include "console/vdp/vdp_state.h"
+
+namespace {
+
+constexpr uint32_t kBankSize = 0x10000;
+constexpr uint32_t kAddressMask = 0xFFFFFF;
+
+// Copies count bytes from the 68000 bus into a memory of power-of-two size, wrapping within
+// it. The bus's direct pointer is only good up to the end of its 64 KB bank, so each bank is
+// asked for its own pointer; a bank without one ends the transfer.
+void copyFromBus(uint8_t* memory, uint32_t memorySize, uint32_t destination, uint32_t source, uint32_t count) {
+  while (count > 0) {
+    const uint8_t* from = m68kDmaSource(source & kAddressMask);
+    if (from == nullptr) return;
+    uint32_t chunk = std::min(count, kBankSize - (source & (kBankSize - 1)));
+    source += chunk;
+    count -= chunk;
+    while (chunk > 0) {
+      const uint32_t at = destination & (memorySize - 1);
+      const uint32_t run = std::min(chunk, memorySize - at);
+      std::memcpy(memory + at, from, run);
+      from += run;
+      destination += run;
+      chunk -= run;
+    }
+  }
+}
+
+template <typename Store>
+void copyWords(VdpState& state, uint32_t source, uint32_t length, Store store) {
+  // The transfer advances a copy: the address register keeps its value.
+  uint32_t address = state.address;
+  for (uint32_t i = 0; i < length; ++i) {
+    store(state, address, m68kReadWord(source & kAddressMask));
+    address += state.autoIncrement();
+    source += 2;
+  }
+}
+
+}  // namespace
+
+void vdpStartDma(VdpState& state) {
+  if (!(state.accessCode & kAccessDma) || state.dmaFillMode() || !state.dmaEnabled()) return;
+  const uint32_t length = state.dmaLength();
+  const uint32_t source = 2 * state.dmaSourceWord();
+  // Only a step of one word keeps the destination contiguous, so only then is the transfer one
+  // block copy; any other step goes word by word.
+  const bool contiguous = state.autoIncrement() == 2;
+  switch (state.accessCode & 7) {
+    case kAccessVramWrite:
+      if (contiguous && !(state.address & 1)) {
+        copyFromBus(state.vram.data(), kVramSize, state.address, source, 2 * length);
+      } else {
+        copyWords(state, source, length, vdpStoreVramWord);
+      }
+      break;
+    case kAccessCramWrite:
+      if (contiguous) {
+        copyFromBus(state.cram.data(), kCramSize, state.address & kCramWordMask, source, 2 * length);
+      } else {
+        copyWords(state, source, length, vdpStoreCramWord);
+      }
+      state.paletteChanged = true;
+      break;
+    default:
+      break;  // VSRAM and VRAM-to-VRAM transfers are not provided
+  }
+}
+
+void vdpFill(VdpState& state) {
+  const uint16_t data = state.writeLatch;
+  const uint8_t high = static_cast<uint8_t>(data >> 8);
+  // The first word goes in byte-swapped; the fill proper then repeats the high byte.
+  const uint32_t even = state.address & kVramWordMask;
+  state.vram[even] = static_cast<uint8_t>(data);
+  state.vram[even + 1] = high;
+  const uint32_t length = state.dmaLength();
+  const uint32_t repeats = (length == 0 ? 0x10000 : length) - 1;
+  for (uint32_t i = 0; i < repeats; ++i) {
+    state.address += state.autoIncrement();
+    state.vram[state.address & (kVramSize - 1)] = high;
+  }
+}

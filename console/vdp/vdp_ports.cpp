@@ -1,0 +1,206 @@
+// The VDP's 32 bytes of port space: data port, control port (register writes and commands),
+// status word and HV counter, and the PSG's write port that shares the range.
+#include <atomic>
+#include <mutex>
+
+#include "console/sound/psg.h"
+#include "console/vdp/vdp.h"
+#include "console/vdp/vdp_state.h"
+
+namespace {
+
+VdpState vdp;
+vyr::thread::CriticalSection portLock;
+
+// Line in the high half, position within the line in the low half: one store publishes both, so
+// a status read never sees the line of one moment with the position of another.
+std::atomic<uint64_t> beam{0};
+
+constexpr uint8_t kStatusHigh = 0x36;  // FIFO empty and the constant bits
+constexpr uint8_t kStatusVerticalBlank = 0x08;
+constexpr uint8_t kStatusHorizontalBlank = 0x04;
+constexpr uint32_t kFirstBlankLine = 224;
+constexpr uint32_t kLastActivePosition = 365;
+
+// Registers are written under the port lock but read without it by the 68000 thread's
+// interrupt logic and line loop, so both sides go through atomic byte accesses.
+void storeRegister(VdpState& state, uint32_t index, uint8_t value) {
+  std::atomic_ref<uint8_t>(state.registers[index % kVdpRegisterCount]).store(value, std::memory_order_relaxed);
+}
+
+uint16_t loadWord(const uint8_t* memory, uint32_t at) { return static_cast<uint16_t>(memory[at] << 8 | memory[at + 1]); }
+
+void storeWord(uint8_t* memory, uint32_t at, uint16_t word) {
+  memory[at] = static_cast<uint8_t>(word >> 8);
+  memory[at + 1] = static_cast<uint8_t>(word);
+}
+
+void writeControlHigh(VdpState& state, uint8_t value) {
+  if (state.writePending) {
+    // High byte of a command's second word: only its low byte carries address and code bits.
+    state.writePending = false;
+    state.commandLatch &= ~0xFF00u;
+  } else if ((value & 0xC0) == 0x80) {
+    state.commandLatch = (value & 0x1Fu) << 8 | (state.commandLatch & 0xFF);
+    state.registerWrite = true;
+    state.accessCode = 0;
+  } else {
+    state.commandLatch = static_cast<uint32_t>(value) << 24 | (state.commandLatch & 0x00FFFFFF);
+    state.registerWrite = false;
+    state.writePending = true;
+  }
+}
+
+void writeControlLow(VdpState& state, uint8_t value) {
+  if (state.registerWrite) {
+    state.commandLatch = (state.commandLatch & ~0xFFu) | value;
+    storeRegister(state, state.commandLatch >> 8, value);
+  } else if (state.writePending) {
+    state.commandLatch = (state.commandLatch & 0xFF00FFFF) | static_cast<uint32_t>(value) << 16;
+  } else {
+    state.commandLatch = (state.commandLatch & ~0xFFu) | value;
+    const uint32_t latch = state.commandLatch;
+    state.accessCode = (latch >> 4 & 0xF) * 4 + (latch >> 30);
+    state.address = (latch & 3) * 16384 + (latch >> 16 & 0x3FFF);
+    vdpStartDma(state);
+  }
+}
+
+void writeDataWord(VdpState& state) {
+  if (state.accessCode == kAccessVramFill) {
+    vdpFill(state);
+    return;
+  }
+  state.writePending = false;
+  switch (state.accessCode) {
+    case kAccessVramWrite:
+      vdpStoreVramWord(state, state.address, state.writeLatch);
+      break;
+    case kAccessCramWrite:
+      vdpStoreCramWord(state, state.address, state.writeLatch);
+      break;
+    case kAccessVsramWrite:
+      storeWord(state.vsram.data(), state.address & kVsramWordMask, state.writeLatch);
+      break;
+    default:
+      return;
+  }
+  state.address += state.autoIncrement();
+}
+
+uint8_t readDataHigh(VdpState& state) {
+  state.writePending = false;
+  const uint32_t address = state.address;
+  uint16_t word;
+  switch (state.accessCode) {
+    case kAccessVramRead: {
+      const uint32_t even = address & kVramWordMask;
+      word = loadWord(state.vram.data(), even);
+      if (address & 1) word = static_cast<uint16_t>(word << 8 | word >> 8);
+      break;
+    }
+    case kAccessVsramRead:
+      word = loadWord(state.vsram.data(), address & kVsramWordMask);
+      break;
+    case kAccessCramRead:
+      word = loadWord(state.cram.data(), address & kCramWordMask);
+      break;
+    default:
+      state.readBuffer = 0xFFFF;
+      return 0xFF;
+  }
+  state.address += state.autoIncrement();
+  state.readBuffer = word;
+  return static_cast<uint8_t>(word >> 8);
+}
+
+uint8_t statusLow() {
+  const uint64_t position = beam.load(std::memory_order_relaxed);
+  uint8_t status = 0;
+  if (position >> 32 >= kFirstBlankLine) status |= kStatusVerticalBlank;
+  if ((position & 0xFFFFFFFF) > kLastActivePosition) status |= kStatusHorizontalBlank;
+  return status;
+}
+
+// The HV counter reads the beam: the line on even offsets, the position within the line on odd
+// ones, each stuck at 0xFF once it no longer fits in a byte.
+uint8_t counterByte(uint32_t offset) {
+  const uint64_t position = beam.load(std::memory_order_relaxed);
+  const uint64_t counter = offset & 1 ? position & 0xFFFFFFFF : position >> 32;
+  return counter > 0xFF ? 0xFF : static_cast<uint8_t>(counter);
+}
+
+}  // namespace
+
+VdpState& vdpState() { return vdp; }
+
+vyr::thread::CriticalSection& vdpLock() { return portLock; }
+
+void vdpStoreVramWord(VdpState& state, uint32_t address, uint16_t word) {
+  // A word at an odd address lands byte-swapped on the word below it.
+  if (address & 1) word = static_cast<uint16_t>(word << 8 | word >> 8);
+  storeWord(state.vram.data(), address & kVramWordMask, word);
+}
+
+void vdpStoreCramWord(VdpState& state, uint32_t address, uint16_t word) {
+  storeWord(state.cram.data(), address & kCramWordMask, word);
+  state.paletteChanged = true;
+}
+
+uint8_t vdpReadByte(uint32_t offset) {
+  if (offset < 4) {
+    std::lock_guard guard(portLock);
+    return offset & 1 ? static_cast<uint8_t>(vdp.readBuffer) : readDataHigh(vdp);
+  }
+  if (offset < 8) return offset & 1 ? statusLow() : kStatusHigh;
+  if (offset < 16) return counterByte(offset);
+  return offset < 24 ? 0x00 : 0xFF;
+}
+
+void vdpWriteByte(uint32_t offset, uint8_t value) {
+  if (offset < 8) {
+    std::lock_guard guard(portLock);
+    if (offset < 4) {
+      if (offset & 1) {
+        vdp.writeLatch = static_cast<uint16_t>((vdp.writeLatch & 0xFF00) | value);
+        writeDataWord(vdp);
+      } else {
+        vdp.writeLatch = static_cast<uint16_t>(value << 8 | (vdp.writeLatch & 0xFF));
+        vdp.writePending = false;
+      }
+    } else if (offset & 1) {
+      writeControlLow(vdp, value);
+    } else {
+      writeControlHigh(vdp, value);
+    }
+  } else if (offset >= 16 && offset < 24) {
+    psgWrite(value);
+  }
+}
+
+const uint8_t* vdpDmaPointer() {
+  std::lock_guard guard(portLock);
+  switch (vdp.accessCode) {
+    case kAccessVramRead:
+      return vdp.vram.data() + (vdp.address & kVramWordMask);
+    case kAccessVsramRead:
+      return vdp.vsram.data() + (vdp.address & kVsramWordMask);
+    case kAccessCramRead:
+      return vdp.cram.data() + (vdp.address & kCramWordMask);
+    default:
+      return nullptr;
+  }
+}
+
+void vdpMarkPaletteChanged() {
+  std::lock_guard guard(portLock);
+  vdp.paletteChanged = true;
+}
+
+uint8_t vdpRegister(uint32_t index) {
+  return std::atomic_ref<uint8_t>(vdp.registers[index % kVdpRegisterCount]).load(std::memory_order_relaxed);
+}
+
+void vdpSetBeam(uint32_t line, uint32_t position) {
+  beam.store(static_cast<uint64_t>(line) << 32 | position, std::memory_order_relaxed);
+}

@@ -1,0 +1,82 @@
+// The sprite scan: walks the sprite attribute table in link order and builds the sprite pixels
+// of one display line, earlier sprites winning over later ones.
+#include <cstring>
+
+#include "console/vdp/vdp_render.h"
+
+namespace {
+
+constexpr uint32_t kSpriteOffset = 128;  // sprite coordinate of display line and column 0
+constexpr uint32_t kMaxSpritesWalked = 80;
+constexpr uint32_t kEntryBytes = 8;
+constexpr uint32_t kPatternBytes = 32;
+constexpr uint16_t kAttributeVerticalFlip = 0x1000;
+constexpr uint16_t kAttributeHorizontalFlip = 0x0800;
+constexpr uint16_t kAttributePatternMask = 0x07FF;
+
+struct SpriteEntry {
+  uint32_t y;
+  uint32_t widthCells;
+  uint32_t heightCells;
+  uint32_t link;
+  uint32_t attributes;
+  uint32_t x;
+};
+
+SpriteEntry readEntry(const VdpState& state, uint32_t address) {
+  // Entries start at multiples of 8 below 64 KB, so all 8 bytes lie inside VRAM.
+  const uint8_t* bytes = &state.vram[address];
+  return SpriteEntry{
+      .y = (bytes[0] << 8 | bytes[1]) & 0x1FFu,
+      .widthCells = (bytes[2] >> 2 & 3u) + 1,
+      .heightCells = (bytes[2] & 3u) + 1,
+      .link = bytes[3] & 0x3Fu,
+      .attributes = static_cast<uint32_t>(bytes[4] << 8 | bytes[5]),
+      .x = (bytes[6] << 8 | bytes[7]) & 0x1FFu,
+  };
+}
+
+void drawSprite(const VdpState& state, const SpriteEntry& sprite, uint32_t line, uint8_t* spriteLine) {
+  uint32_t row = line - sprite.y;
+  // Flipped vertically, the rows are read from the bottom, which also takes the cells bottom-up.
+  if (sprite.attributes & kAttributeVerticalFlip) row = 8 * sprite.heightCells - 1 - row;
+  const bool horizontalFlip = sprite.attributes & kAttributeHorizontalFlip;
+  const uint8_t attributes = sprite.attributes >> 8 & kLayerAttributeMask;
+  for (uint32_t cell = 0; cell < sprite.widthCells; ++cell) {
+    // Sprite patterns run down each column of cells first.
+    const uint32_t pattern = (sprite.attributes & kAttributePatternMask) + row / 8 + cell * sprite.heightCells;
+    const uint32_t address = pattern * kPatternBytes % kVramSize + 4 * (row % 8);
+    uint8_t pixels[8];
+    vdpDecodePatternRow(&state.vram[address], horizontalFlip, attributes, pixels);
+    const uint32_t left = sprite.x + 8 * (horizontalFlip ? sprite.widthCells - 1 - cell : cell);
+    for (uint32_t i = 0; i < 8; ++i) {
+      const uint32_t column = left + i - kSpriteOffset;  // wraps to a large value left of the display
+      if (pixels[i] != 0 && column < kMaxDisplayWidth && spriteLine[column] == 0) spriteLine[column] = pixels[i];
+    }
+  }
+}
+
+}  // namespace
+
+void vdpScanSprites(const VdpState& state, uint32_t y, uint8_t* spriteLine) {
+  if (!state.displayEnabled()) {
+    std::memset(spriteLine, 0, kMaxDisplayWidth);
+    return;
+  }
+  std::memset(spriteLine, 0, state.displayWidth());
+  const uint32_t line = y + kSpriteOffset;
+  const uint32_t table = state.registers[5] * 512u % kVramSize;
+  uint32_t budget = state.wideMode() ? 20 : 16;
+  uint32_t index = 0;
+  for (uint32_t walked = 0; walked < kMaxSpritesWalked; ++walked) {
+    const SpriteEntry sprite = readEntry(state, (table + kEntryBytes * index) % kVramSize);
+    if (sprite.y <= line && line < sprite.y + 8 * sprite.heightCells) {
+      // A sprite at X = 0 reached through a link masks every later sprite on the line.
+      if (sprite.x == 0 && index != 0) return;
+      drawSprite(state, sprite, line, spriteLine);
+      if (--budget == 0) return;
+    }
+    if (sprite.link == 0) return;
+    index = sprite.link;
+  }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "vyr/thread/critical_section.h"
+
+constexpr uint32_t kVramSize = 65536;
+constexpr uint32_t kCramSize = 128;
+constexpr uint32_t kVsramSize = 80;
+constexpr uint32_t kVdpRegisterCount = 32;
+
+// Address masks of word accesses. VSRAM is addressed by bits 6 and 3..1 only, so its 80 bytes
+// are reached through 0x4E and addresses 0x10 to 0x3E fold onto 0x00 to 0x0E.
+constexpr uint32_t kVramWordMask = 0xFFFE;
+constexpr uint32_t kCramWordMask = 0x7E;
+constexpr uint32_t kVsramWordMask = 0x4E;
+
+// Access codes (CD5..CD0). The DMA bit stays part of the decoded code, so a data-port access
+// under a DMA code matches none of the plain codes; the one exception is the armed fill.
+constexpr uint32_t kAccessVramRead = 0x00;
+constexpr uint32_t kAccessVramWrite = 0x01;
+constexpr uint32_t kAccessCramWrite = 0x03;
+constexpr uint32_t kAccessVsramRead = 0x04;
+constexpr uint32_t kAccessVsramWrite = 0x05;
+constexpr uint32_t kAccessCramRead = 0x08;
+constexpr uint32_t kAccessDma = 0x20;
+constexpr uint32_t kAccessVramFill = kAccessDma | kAccessVramWrite;
+
+// Everything the ports maintain and the renderer reads. Zero at start-up, with the palette
+// marked changed so that the renderer builds its cache before the first line.
+struct VdpState {
+  std::array<uint8_t, kVramSize> vram{};
+  std::array<uint8_t, kCramSize> cram{};
+  std::array<uint8_t, kVsramSize> vsram{};
+  std::array<uint8_t, kVdpRegisterCount> registers{};
+  bool paletteChanged = true;
+  uint32_t commandLatch = 0;  // first command word in bits 31..16, second in 15..0
+  uint32_t accessCode = 0;
+  uint32_t address = 0;  // grows freely; every use masks it to the memory it reaches
+  bool writePending = false;
+  bool registerWrite = false;
+  uint16_t readBuffer = 0;
+  uint16_t writeLatch = 0;
+
+  bool operator==(const VdpState&) const = default;
+
+  // Register fields this VDP acts on.
+  bool displayEnabled() const { return registers[1] & 0x40; }
+  bool dmaEnabled() const { return registers[1] & 0x10; }
+  bool wideMode() const { return registers[12] & 0x01; }
+  uint32_t displayWidth() const { return wideMode() ? 320 : 256; }
+  uint32_t autoIncrement() const { return registers[15]; }
+  uint32_t dmaLength() const { return registers[20] * 256u + registers[19]; }
+  uint32_t dmaSourceWord() const { return (registers[23] & 0x7Fu) * 65536u + registers[22] * 256u + registers[21]; }
+  // Register 23 bit 7: the DMA command arms a fill instead of pulling words from the 68000.
+  bool dmaFillMode() const { return registers[23] & 0x80; }
+};
+
+// The console's single VDP.
+VdpState& vdpState();
+
+// Taken around every port access and every rendered line: the Z80 thread writes the ports too,
+// and a byte access must never land in the middle of another one. Recursive, because a DMA
+// reads the 68000 bus, which can lead back into the VDP's own ports.
+vyr::thread::CriticalSection& vdpLock();
+
+// Word stores shared by the data port and the DMA; the caller holds the lock.
+void vdpStoreVramWord(VdpState& state, uint32_t address, uint16_t word);
+void vdpStoreCramWord(VdpState& state, uint32_t address, uint16_t word);
+
+// Runs when a command is complete: the 68000-to-VDP transfer, if the command asks for one.
+void vdpStartDma(VdpState& state);
+// The data-port write while a fill is armed.
+void vdpFill(VdpState& state);
