@@ -41,7 +41,7 @@ const uint8_t* fetchPlaneLine(const VdpState& state, uint32_t nameTable, uint32_
     cell = (cell + 1) & (widthCells - 1);
     const uint32_t patternRow = entry & kEntryVerticalFlip ? 7 - row % 8 : row % 8;
     const uint8_t* pattern = &state.vram[(entry & kEntryPatternMask) * kPatternBytes + 4 * patternRow];
-    vdpDecodePatternRow(pattern, entry & kEntryHorizontalFlip, entry >> 8 & kLayerAttributeMask, out + x);
+    vdpStorePixels(out + x, vdpDecodePatternRow(pattern, entry & kEntryHorizontalFlip, entry >> 8 & kLayerAttributeMask));
   }
   return out + fineScroll;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "console/vdp/vdp_state.h"
 
@@ -13,15 +15,30 @@ constexpr uint32_t kMaxDisplayLines = 240;
 // exactly the upper bits.
 constexpr uint8_t kLayerAttributeMask = 0xE0;
 
+// Layer pixels are handled eight at a time as the bytes of a 64-bit word, first pixel in the
+// lowest byte.
+static_assert(std::endian::native == std::endian::little, "pixel rows are built as little-endian words");
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+
+// Bit 7 of every byte of x that is not zero.
+constexpr uint64_t nonZeroBytes(uint64_t x) { return (((x & 0x7F * kEveryByte) + 0x7F * kEveryByte) | x) & 0x80 * kEveryByte; }
+
 // Decodes the 8 pixels of one pattern row (4 bytes, two pixels each, high nibble first), laid
 // out right to left under horizontal flip.
-inline void vdpDecodePatternRow(const uint8_t* row, bool horizontalFlip, uint8_t attributes, uint8_t* out) {
-  const uint32_t bits = static_cast<uint32_t>(row[0]) << 24 | row[1] << 16 | row[2] << 8 | row[3];
-  for (uint32_t i = 0; i < 8; ++i) {
-    const uint32_t shift = horizontalFlip ? 4 * i : 28 - 4 * i;
-    const uint32_t nibble = bits >> shift & 0xF;
-    out[i] = nibble ? static_cast<uint8_t>(nibble | attributes) : 0;
-  }
+inline uint64_t vdpDecodePatternRow(const uint8_t* row, bool horizontalFlip, uint8_t attributes) {
+  // Each pattern byte to its own 16-bit lane, then its two nibbles to the lane's two bytes.
+  const uint64_t lanes = row[0] | row[1] << 16 | static_cast<uint64_t>(row[2]) << 32 | static_cast<uint64_t>(row[3]) << 48;
+  uint64_t pixels = (lanes >> 4 & 0x000F000F000F000F) | (lanes & 0x000F000F000F000F) << 8;
+  if (horizontalFlip) pixels = __builtin_bswap64(pixels);
+  const uint64_t opaque = (nonZeroBytes(pixels) >> 7) * 0xFF;
+  return pixels | (attributes * kEveryByte & opaque);
+}
+
+inline void vdpStorePixels(uint8_t* out, uint64_t pixels) { std::memcpy(out, &pixels, sizeof pixels); }
+inline uint64_t vdpLoadPixels(const uint8_t* in) {
+  uint64_t pixels;
+  std::memcpy(&pixels, in, sizeof pixels);
+  return pixels;
 }
 
 // Room for a line of pixels plus the partly scrolled-out cell on either side.

@@ -1,5 +1,6 @@
 // The line renderer: backdrop, planes and sprites of one display line composed by priority into
 // the frame buffer, each console pixel as a 2 x 2 block.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
@@ -24,11 +25,24 @@ constexpr std::array<uint8_t, kMaxDisplayWidth> kTransparentLine{};
 struct Ranks {
   uint8_t low;
   uint8_t high;
-  uint8_t of(uint8_t pixel) const { return pixel == 0 ? 0 : pixel & 0x80 ? high : low; }
+  // Transparent pixels are 0 in all bits, the priority bit included.
+  uint8_t of(uint8_t pixel) const { return static_cast<uint8_t>((pixel != 0) * low + (pixel >> 7) * (high - low)); }
 };
 constexpr Ranks kPlaneARanks{2, 32};
 constexpr Ranks kPlaneBRanks{1, 16};
 constexpr Ranks kSpriteRanks{4, 64};
+
+// The layer pixel that shows in a column: plane A, plane B and then the sprite each draw over
+// what the ones before left below their own rank. Selects without branches, so that the
+// compiler composes many columns at once.
+uint8_t visiblePixel(uint8_t planeA, uint8_t planeB, uint8_t sprite, uint8_t backdrop) {
+  const uint8_t rankA = kPlaneARanks.of(planeA);
+  const uint8_t rankB = kPlaneBRanks.of(planeB);
+  uint8_t shown = rankA > 0 ? planeA : backdrop;
+  shown = rankB > rankA ? planeB : shown;
+  const uint8_t rank = rankB > rankA ? rankB : rankA;
+  return kSpriteRanks.of(sprite) > rank ? sprite : shown;
+}
 
 // Components 0, 32 ... 224 from the three bits each of a CRAM colour word.
 uint32_t pixelFromColour(uint32_t colour) {
@@ -81,25 +95,13 @@ void vdpRenderLine(uint32_t y) {
   uint32_t* row = &frameBuffer[(kScale * (y + kCanvasOrigin)) * kFrameBufferWidth + kScale * kCanvasOrigin];
   const uint8_t backdrop = backdropPixel(state);
   const uint32_t width = state.displayWidth();
-  // Plane A, plane B, then the sprite, each over what the others left below its rank; written as
-  // selects without branches, so that the compiler can do many columns at once.
   uint8_t colours[kMaxDisplayWidth];
   for (uint32_t x = 0; x < width; ++x) {
-    const uint8_t a = planes.planeA[x];
-    const uint8_t b = planes.planeB[x];
-    const uint8_t sprite = spriteLine[x];
-    const uint8_t rankA = kPlaneARanks.of(a);
-    const uint8_t rankB = kPlaneBRanks.of(b);
-    uint8_t rank = rankA;
-    uint8_t chosen = rankA > 0 ? a : backdrop;
-    chosen = rankB > rank ? b : chosen;
-    rank = rankB > rank ? rankB : rank;
-    chosen = kSpriteRanks.of(sprite) > rank ? sprite : chosen;
-    colours[x] = static_cast<uint8_t>(paletteIndex(chosen));
+    colours[x] = static_cast<uint8_t>(paletteIndex(visiblePixel(planes.planeA[x], planes.planeB[x], spriteLine[x], backdrop)));
   }
-  for (uint32_t x = 0; x < width; ++x) setPixelPair(row, x, palette[colours[x]]);
   // The backdrop spans the 320 columns in the narrow mode as well.
-  for (uint32_t x = width; x < kMaxDisplayWidth; ++x) setPixelPair(row, x, palette[paletteIndex(backdrop)]);
+  std::fill(colours + width, colours + kMaxDisplayWidth, paletteIndex(backdrop));
+  for (uint32_t x = 0; x < kMaxDisplayWidth; ++x) setPixelPair(row, x, palette[colours[x]]);
 
   vdpScanSprites(state, y + 1, spriteLine.data());
   std::memcpy(row + kFrameBufferWidth, row, kScale * kMaxDisplayWidth * sizeof(uint32_t));

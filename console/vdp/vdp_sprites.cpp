@@ -46,12 +46,21 @@ void drawSprite(const VdpState& state, const SpriteEntry& sprite, uint32_t line,
     // Sprite patterns run down each column of cells first.
     const uint32_t pattern = (sprite.attributes & kAttributePatternMask) + row / 8 + cell * sprite.heightCells;
     const uint32_t address = pattern * kPatternBytes % kVramSize + 4 * (row % 8);
-    uint8_t pixels[8];
-    vdpDecodePatternRow(&state.vram[address], horizontalFlip, attributes, pixels);
-    const uint32_t left = sprite.x + 8 * (horizontalFlip ? sprite.widthCells - 1 - cell : cell);
-    for (uint32_t i = 0; i < 8; ++i) {
-      const uint32_t column = left + i - kSpriteOffset;  // wraps to a large value left of the display
-      if (pixels[i] != 0 && column < kMaxDisplayWidth && spriteLine[column] == 0) spriteLine[column] = pixels[i];
+    const uint64_t pixels = vdpDecodePatternRow(&state.vram[address], horizontalFlip, attributes);
+    if (pixels == 0) continue;
+    // Wraps to a large value left of the display.
+    const uint32_t left = sprite.x + 8 * (horizontalFlip ? sprite.widthCells - 1 - cell : cell) - kSpriteOffset;
+    if (left <= kMaxDisplayWidth - 8) {
+      // The whole cell is on the line: fill the empty bytes of the eight at once.
+      const uint64_t drawn = vdpLoadPixels(spriteLine + left);
+      const uint64_t empty = ~((nonZeroBytes(drawn) >> 7) * 0xFF);
+      vdpStorePixels(spriteLine + left, drawn | (pixels & empty));
+    } else {
+      for (uint32_t i = 0; i < 8; ++i) {
+        const uint8_t pixel = static_cast<uint8_t>(pixels >> 8 * i);
+        const uint32_t column = left + i;
+        if (pixel != 0 && column < kMaxDisplayWidth && spriteLine[column] == 0) spriteLine[column] = pixel;
+      }
     }
   }
 }

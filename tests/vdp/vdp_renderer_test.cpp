@@ -189,6 +189,15 @@ TEST_F(VdpRenderer, SpriteAtXZeroMasksLaterSpritesOnItsLines) {
   EXPECT_EQ(pixel(16, 9), kBackdropPixel);
 }
 
+TEST_F(VdpRenderer, SpritesAreClippedAtBothEdgesOfTheLine) {
+  // Two cells wide: red on the left, green on the right (patterns run down the columns).
+  setSprite(0, {.x = 128 - 12, .y = 128, .widthCells = 2, .link = 1, .attributes = entry(kRed)});
+  setSprite(1, {.x = 128 + 316, .y = 128, .widthCells = 2, .attributes = entry(kRed)});
+  render(0, 1);
+  EXPECT_EQ(columns(1, 0, 4), (std::vector<uint32_t>{kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel, kBackdropPixel}));
+  EXPECT_EQ(columns(1, 315, 319), (std::vector<uint32_t>{kBackdropPixel, kRedPixel, kRedPixel, kRedPixel, kRedPixel}));
+}
+
 TEST_F(VdpRenderer, FirstDisplayLineHasNoSprites) {
   rowPattern(5, {kRed, kGreen, kBlue, kWhite, kRed, kGreen, kBlue, kWhite});
   setSprite(0, {.x = 128, .y = 128, .attributes = entry(5)});
