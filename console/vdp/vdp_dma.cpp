@@ -11,24 +11,39 @@ namespace {
 constexpr uint32_t kBankSize = 0x10000;
 constexpr uint32_t kAddressMask = 0xFFFFFF;
 
-// Copies count bytes from the 68000 bus into a memory of power-of-two size, wrapping within
-// it. The bus's direct pointer is only good up to the end of its 64 KB bank, so each bank is
-// asked for its own pointer; a bank without one ends the transfer.
+void storeBytes(uint8_t* memory, uint32_t memorySize, uint32_t destination, const uint8_t* from, uint32_t count) {
+  while (count > 0) {
+    const uint32_t at = destination & (memorySize - 1);
+    const uint32_t run = std::min(count, memorySize - at);
+    std::memcpy(memory + at, from, run);
+    from += run;
+    destination += run;
+    count -= run;
+  }
+}
+
+// Copies count bytes from the 68000 bus into a memory of power-of-two size, wrapping within it.
+// The bus's direct pointer is good only to the end of the memory behind it: a work RAM bank ends
+// with its 64 KB, the cartridge image at its length. So the block goes a bank at a time; a bank
+// without a pointer ends the transfer, and one whose memory ends early is read word by word, as
+// the 68000 would read it.
 void copyFromBus(uint8_t* memory, uint32_t memorySize, uint32_t destination, uint32_t source, uint32_t count) {
   while (count > 0) {
     const uint8_t* from = m68kDmaSource(source & kAddressMask);
     if (from == nullptr) return;
-    uint32_t chunk = std::min(count, kBankSize - (source & (kBankSize - 1)));
-    source += chunk;
-    count -= chunk;
-    while (chunk > 0) {
-      const uint32_t at = destination & (memorySize - 1);
-      const uint32_t run = std::min(chunk, memorySize - at);
-      std::memcpy(memory + at, from, run);
-      from += run;
-      destination += run;
-      chunk -= run;
+    const uint32_t chunk = std::min(count, kBankSize - (source & (kBankSize - 1)));
+    if (m68kDmaSource((source + chunk - 1) & kAddressMask) == from + chunk - 1) {
+      storeBytes(memory, memorySize, destination, from, chunk);
+    } else {
+      for (uint32_t i = 0; i < chunk; i += 2) {
+        const uint16_t word = m68kReadWord((source + i) & kAddressMask);
+        const uint8_t bytes[] = {static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
+        storeBytes(memory, memorySize, destination + i, bytes, 2);
+      }
     }
+    source += chunk;
+    destination += chunk;
+    count -= chunk;
   }
 }
 
@@ -55,14 +70,14 @@ void vdpStartDma(VdpState& state) {
   switch (state.accessCode & 7) {
     case kAccessVramWrite:
       if (contiguous && !(state.address & 1)) {
-        copyFromBus(state.vram.data(), kVramSize, state.address, source, 2 * length);
+        copyFromBus(state.vram.data(), kVdpVramSize, state.address, source, 2 * length);
       } else {
         copyWords(state, source, length, vdpStoreVramWord);
       }
       break;
     case kAccessCramWrite:
       if (contiguous) {
-        copyFromBus(state.cram.data(), kCramSize, state.address & kCramWordMask, source, 2 * length);
+        copyFromBus(state.cram.data(), kVdpCramSize, state.address & kCramWordMask, source, 2 * length);
       } else {
         copyWords(state, source, length, vdpStoreCramWord);
       }
@@ -84,6 +99,6 @@ void vdpFill(VdpState& state) {
   const uint32_t repeats = (length == 0 ? 0x10000 : length) - 1;
   for (uint32_t i = 0; i < repeats; ++i) {
     state.address += state.autoIncrement();
-    state.vram[state.address & (kVramSize - 1)] = high;
+    state.vram[state.address & (kVdpVramSize - 1)] = high;
   }
 }

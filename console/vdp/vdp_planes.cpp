@@ -73,7 +73,7 @@ void vdpFetchPlanes(const VdpState& state, uint32_t y, PlaneLines& lines) {
 
   const uint32_t width = state.displayWidth();
   const uint32_t nameTableA = (registers[2] & 0x38u) * 1024;
-  const uint32_t nameTableB = registers[4] * 8192u % kVramSize;
+  const uint32_t nameTableB = registers[4] * 8192u % kVdpVramSize;
   lines.planeA = fetchPlaneLine(state, nameTableA, widthCells, (verticalA + y) & heightMask, scrollA, width, lines.storageA);
   lines.planeB = fetchPlaneLine(state, nameTableB, widthCells, (verticalB + y) & heightMask, scrollB, width, lines.storageB);
 }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kCanvasOrigin = 128;  // console pixel of the canvas where the display starts
 constexpr uint32_t kScale = 2;
-constexpr uint32_t kColours = kCramSize / 2;
+constexpr uint32_t kColours = kVdpCramSize / 2;
 
 alignas(64) std::array<uint32_t, kFrameBufferWidth * kFrameBufferHeight> frameBuffer{};
 std::array<uint32_t, kColours> palette{};

@@ -45,7 +45,7 @@ void drawSprite(const VdpState& state, const SpriteEntry& sprite, uint32_t line,
   for (uint32_t cell = 0; cell < sprite.widthCells; ++cell) {
     // Sprite patterns run down each column of cells first.
     const uint32_t pattern = (sprite.attributes & kAttributePatternMask) + row / 8 + cell * sprite.heightCells;
-    const uint32_t address = pattern * kPatternBytes % kVramSize + 4 * (row % 8);
+    const uint32_t address = pattern * kPatternBytes % kVdpVramSize + 4 * (row % 8);
     const uint64_t pixels = vdpDecodePatternRow(&state.vram[address], horizontalFlip, attributes);
     if (pixels == 0) continue;
     // Wraps to a large value left of the display.
@@ -74,11 +74,11 @@ void vdpScanSprites(const VdpState& state, uint32_t y, uint8_t* spriteLine) {
   }
   std::memset(spriteLine, 0, state.displayWidth());
   const uint32_t line = y + kSpriteOffset;
-  const uint32_t table = state.registers[5] * 512u % kVramSize;
+  const uint32_t table = state.registers[5] * 512u % kVdpVramSize;
   uint32_t budget = state.wideMode() ? 20 : 16;
   uint32_t index = 0;
   for (uint32_t walked = 0; walked < kMaxSpritesWalked; ++walked) {
-    const SpriteEntry sprite = readEntry(state, (table + kEntryBytes * index) % kVramSize);
+    const SpriteEntry sprite = readEntry(state, (table + kEntryBytes * index) % kVdpVramSize);
     if (sprite.y <= line && line < sprite.y + 8 * sprite.heightCells) {
       // A sprite at X = 0 reached through a link masks every later sprite on the line.
       if (sprite.x == 0 && index != 0) return;

@@ -5,9 +5,9 @@
 
 #include "vyr/thread/critical_section.h"
 
-constexpr uint32_t kVramSize = 65536;
-constexpr uint32_t kCramSize = 128;
-constexpr uint32_t kVsramSize = 80;
+constexpr uint32_t kVdpVramSize = 65536;
+constexpr uint32_t kVdpCramSize = 128;
+constexpr uint32_t kVdpVsramSize = 80;
 constexpr uint32_t kVdpRegisterCount = 32;
 
 // Address masks of word accesses. VSRAM is addressed by bits 6 and 3..1 only, so its 80 bytes
@@ -30,9 +30,9 @@ constexpr uint32_t kAccessVramFill = kAccessDma | kAccessVramWrite;
 // Everything the ports maintain and the renderer reads. Zero at start-up, with the palette
 // marked changed so that the renderer builds its cache before the first line.
 struct VdpState {
-  std::array<uint8_t, kVramSize> vram{};
-  std::array<uint8_t, kCramSize> cram{};
-  std::array<uint8_t, kVsramSize> vsram{};
+  std::array<uint8_t, kVdpVramSize> vram{};
+  std::array<uint8_t, kVdpCramSize> cram{};
+  std::array<uint8_t, kVdpVsramSize> vsram{};
   std::array<uint8_t, kVdpRegisterCount> registers{};
   bool paletteChanged = true;
   uint32_t commandLatch = 0;  // first command word in bits 31..16, second in 15..0

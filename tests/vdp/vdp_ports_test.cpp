@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/sound/psg.h"
 #include "console/vdp/vdp.h"
 #include "console/vdp/vdp_state.h"
 #include "tests/vdp/vdp_fixture.h"
@@ -177,6 +178,23 @@ TEST_F(VdpPorts, UpperOffsetsReadConstantsAndIgnoreWrites) {
   EXPECT_TRUE(vdpState() == before);
 }
 
+TEST_F(VdpPorts, WritesAtOffsets16To23GoToThePsg) {
+  for (uint32_t offset = 16; offset < 24; ++offset) {
+    SCOPED_TRACE(testing::Message() << "offset " << offset);
+    vdpWriteByte(offset, 0x81);  // channel 0: tone period 1 ...
+    vdpWriteByte(offset, 0x00);
+    vdpWriteByte(offset, 0x90);  // ... at full volume
+    bool sounded = false;
+    for (int i = 0; i < 64; ++i) {
+      psgUpdate();
+      sounded |= psgOutput() != 0;
+    }
+    EXPECT_TRUE(sounded);
+    vdpWriteByte(offset, 0x9F);  // silent again
+    EXPECT_EQ(psgOutput(), 0);
+  }
+}
+
 TEST_F(VdpPorts, DmaPointerFollowsTheReadCodes) {
   const VdpState& state = vdpState();
   command(kVramRead, 0x1235);
@@ -218,7 +236,7 @@ TEST_F(VdpPorts, FillOfLengthZeroRuns65536Bytes) {
   writeWord(kData, 0x7700);
   const VdpState& state = vdpState();
   EXPECT_EQ(state.vram[0], 0x00);
-  for (uint32_t i = 1; i < kVramSize; ++i) ASSERT_EQ(state.vram[i], 0x77) << i;
+  for (uint32_t i = 1; i < kVdpVramSize; ++i) ASSERT_EQ(state.vram[i], 0x77) << i;
   EXPECT_EQ(state.address, 0xFFFFu);
 }
 
