@@ -18,10 +18,13 @@ constexpr uint8_t kLayerAttributeMask = 0xE0;
 // Layer pixels are handled eight at a time as the bytes of a 64-bit word, first pixel in the
 // lowest byte.
 static_assert(std::endian::native == std::endian::little, "pixel rows are built as little-endian words");
-constexpr uint64_t kEveryByte = 0x0101010101010101;
+constexpr uint64_t kVdpEveryByte = 0x0101010101010101;
 
-// Bit 7 of every byte of x that is not zero.
-constexpr uint64_t nonZeroBytes(uint64_t x) { return (((x & 0x7F * kEveryByte) + 0x7F * kEveryByte) | x) & 0x80 * kEveryByte; }
+// 0xFF in every byte of x that is not zero (an opaque pixel), 0x00 in the others.
+constexpr uint64_t vdpOpaqueMask(uint64_t x) {
+  const uint64_t nonZeroHighBits = (((x & 0x7F * kVdpEveryByte) + 0x7F * kVdpEveryByte) | x) & 0x80 * kVdpEveryByte;
+  return (nonZeroHighBits >> 7) * 0xFF;
+}
 
 // Decodes the 8 pixels of one pattern row (4 bytes, two pixels each, high nibble first), laid
 // out right to left under horizontal flip.
@@ -30,8 +33,7 @@ inline uint64_t vdpDecodePatternRow(const uint8_t* row, bool horizontalFlip, uin
   const uint64_t lanes = row[0] | row[1] << 16 | static_cast<uint64_t>(row[2]) << 32 | static_cast<uint64_t>(row[3]) << 48;
   uint64_t pixels = (lanes >> 4 & 0x000F000F000F000F) | (lanes & 0x000F000F000F000F) << 8;
   if (horizontalFlip) pixels = __builtin_bswap64(pixels);
-  const uint64_t opaque = (nonZeroBytes(pixels) >> 7) * 0xFF;
-  return pixels | (attributes * kEveryByte & opaque);
+  return pixels | (attributes * kVdpEveryByte & vdpOpaqueMask(pixels));
 }
 
 inline void vdpStorePixels(uint8_t* out, uint64_t pixels) { std::memcpy(out, &pixels, sizeof pixels); }
@@ -41,7 +43,7 @@ inline uint64_t vdpLoadPixels(const uint8_t* in) {
   return pixels;
 }
 
-// Room for a line of pixels plus the partly scrolled-out cell on either side.
+// Room for a line of pixels plus the cells that the fine scroll cuts at either end.
 constexpr uint32_t kPlaneLineSize = kMaxDisplayWidth + 16;
 
 // The pixels of planes A and B on display line y, W of each from column 0.

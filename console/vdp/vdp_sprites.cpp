@@ -53,8 +53,7 @@ void drawSprite(const VdpState& state, const SpriteEntry& sprite, uint32_t line,
     if (left <= kMaxDisplayWidth - 8) {
       // The whole cell is on the line: fill the empty bytes of the eight at once.
       const uint64_t drawn = vdpLoadPixels(spriteLine + left);
-      const uint64_t empty = ~((nonZeroBytes(drawn) >> 7) * 0xFF);
-      vdpStorePixels(spriteLine + left, drawn | (pixels & empty));
+      vdpStorePixels(spriteLine + left, drawn | (pixels & ~vdpOpaqueMask(drawn)));
     } else {
       for (uint32_t i = 0; i < 8; ++i) {
         const uint8_t pixel = static_cast<uint8_t>(pixels >> 8 * i);
