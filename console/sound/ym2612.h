@@ -12,3 +12,11 @@ int32_t QV_YM2612_setAddressPinsCSRDWRA1A0(FmChip* chip, uint8_t notCS, uint8_t 
 int32_t QV_YM2612_setDataPinsD07(FmChip* chip, uint8_t value);
 int32_t QV_YM2612_getDataPinsD07(FmChip* chip, uint8_t* value);
 int32_t QV_YM2612_generateOutput(FmChip* chip, uint32_t count, int16_t* output[2]);
+
+// One access of the console's bus to port 0 to 3 (A1 = bit 1, A0 = bit 0): the byte on the data
+// pins and the write strobe, or the read strobe and the status byte, as one indivisible step.
+// Accesses from both emulation threads go through these, so that the other thread's accesses
+// and sample generation never fall between the two pin calls. Results and reports are those of
+// the pin calls.
+int32_t fmWritePort(FmChip* chip, uint8_t port, uint8_t value);
+int32_t fmReadPort(FmChip* chip, uint8_t port, uint8_t* value);
