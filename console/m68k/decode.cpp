@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "console/m68k/cpu.h"
 #include "console/m68k/handlers.h"
@@ -124,10 +125,12 @@ void Claim(const M68kDescription& description, const Layout& layout, uint16_t op
 
 }  // namespace
 
-void m68kInit() {
+void m68kInit() { m68kBuildDecodeTable(m68kInstructionList, kM68kFormCount); }
+
+void m68kBuildDecodeTable(const M68kDescription* list, uint32_t count) {
   for (M68kDecodeEntry& entry : m68kDecodeTable) entry = {m68kOpIllegal, nullptr, {0, 0, 0, 0}, 0};
 
-  for (const M68kDescription& description : m68kInstructionList) {
+  for (const M68kDescription& description : std::span(list, count)) {
     const Layout layout = Analyse(description);
     for (uint32_t k = 0; k < 1u << layout.letterCount; ++k) {
       uint16_t opcode = layout.fixedBits;

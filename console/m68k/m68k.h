@@ -39,6 +39,8 @@ struct M68kState {
 
   uint32_t& d(uint32_t n) { return regs[n]; }
   uint32_t& a(uint32_t n) { return regs[8 + n]; }
+  uint32_t d(uint32_t n) const { return regs[n]; }
+  uint32_t a(uint32_t n) const { return regs[8 + n]; }
   bool operator==(const M68kState&) const = default;
 };
 

@@ -40,6 +40,7 @@ void M68kMixFromWorkRam(benchmark::State& state) {
     for (uint32_t i = 0; i < kStepsPerIteration; ++i) cycles += m68kStep();
   }
   benchmark::DoNotOptimize(cycles);
+  if (cpu.pc < kProgram || cpu.pc >= kProgram + sizeof kCode) state.SkipWithError("the program left its loop");
   state.counters["instructions/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kStepsPerIteration, benchmark::Counter::kIsRate);
   state.counters["core cycles/s"] = benchmark::Counter(static_cast<double>(cycles), benchmark::Counter::kIsRate);
