@@ -80,6 +80,15 @@ uint32_t FromImmediate(BinaryOp op, bool written = true) {
 
 bool DestinationIsDataRegister(uint32_t ea) { return m68kEaMode(ea) == kModeDataRegister; }
 
+// Long operations cost more from #imm or a register than from memory.
+bool IsRegisterOrImmediate(uint32_t ea) { return m68kIsRegisterMode(ea) || m68kIsImmediate(ea); }
+
+// ADD and SUB <ea>,Dn: EA + R + L + (1 when long from #imm or a register) + 2.
+uint32_t ArithmeticIntoDataRegister(BinaryOp op) {
+  const uint32_t cost = IntoDataRegister(op, kPredecrementSource) + m68kLongCost() + 2;
+  return cost + (m68kIsLong() && IsRegisterOrImmediate(m68kCpu.fields[2]) ? 1 : 0);
+}
+
 // ADDQ and SUBQ, fields (data, size, ea): 1 to 8. An address register takes all 32 bits and keeps
 // the flags, whatever the size. Returns EA + R + W.
 uint32_t Quick(BinaryOp op, bool subtract) {
@@ -118,9 +127,8 @@ uint32_t AddressSource(uint32_t& value) {
 
 // ADDA and SUBA: (2 for word, 1 for long) + (2 when long from #imm or a register, else 1) + 1.
 uint32_t AddressArithmeticCost() {
-  const uint32_t ea = m68kCpu.fields[2];
   if (!m68kIsLong()) return 2 + 1 + 1;
-  return 1 + (m68kIsRegisterMode(ea) || m68kIsImmediate(ea) ? 2 : 1) + 1;
+  return 1 + (IsRegisterOrImmediate(m68kCpu.fields[2]) ? 2 : 1) + 1;
 }
 
 // ADDX and SUBX, Dy,Dx with fields (x, size, y).
@@ -158,17 +166,8 @@ void StoreQuotient(uint32_t& dn, int64_t quotient, int64_t remainder, bool fits)
 
 }  // namespace
 
-uint32_t m68kOpAddToRegister() {
-  const uint32_t ea = m68kCpu.fields[2];
-  const uint32_t cost = IntoDataRegister(Add, kPredecrementSource) + m68kLongCost() + 2;
-  return cost + (m68kIsLong() && (m68kIsRegisterMode(ea) || m68kIsImmediate(ea)) ? 1 : 0);
-}
-
-uint32_t m68kOpSubToRegister() {
-  const uint32_t ea = m68kCpu.fields[2];
-  const uint32_t cost = IntoDataRegister(Sub, kPredecrementSource) + m68kLongCost() + 2;
-  return cost + (m68kIsLong() && (m68kIsRegisterMode(ea) || m68kIsImmediate(ea)) ? 1 : 0);
-}
+uint32_t m68kOpAddToRegister() { return ArithmeticIntoDataRegister(Add); }
+uint32_t m68kOpSubToRegister() { return ArithmeticIntoDataRegister(Sub); }
 
 uint32_t m68kOpCmp() { return IntoDataRegister(Compare, kPredecrementSource) + m68kLongCost() + 2; }
 

@@ -138,39 +138,31 @@ class InterruptTest : public CpuFixture {
   }
 };
 
-TEST_F(InterruptTest, MaskFiveTakesLevelSixButNotLevelFour) {
-  cpu.sr = 0x2500;
-  m68kRequestInterrupt(6);
-  EXPECT_EQ(m68kStep(), 1u);  // the handler's first instruction
-  EXPECT_EQ(cpu.pc, HandlerFor(0x78) + 2);
-  EXPECT_EQ(cpu.sr, 0x2600);
-  EXPECT_EQ(cpu.pendingLevel, -1);
-  EXPECT_EQ(StackedPc(), kProgram);
-  EXPECT_EQ(StackedSr(), 0x2500);
-
-  SetUp();
-  cpu.sr = 0x2500;
-  m68kRequestInterrupt(4);
-  m68kStep();
-  EXPECT_EQ(cpu.pc, kProgram + 2);
-  EXPECT_EQ(cpu.pendingLevel, 4);
-}
-
-TEST_F(InterruptTest, MaskSixTakesNeither) {
-  cpu.sr = 0x2600;
-  m68kRequestInterrupt(6);
-  m68kStep();
-  EXPECT_EQ(cpu.pc, kProgram + 2);
-  EXPECT_EQ(cpu.pendingLevel, 6);
-}
-
-TEST_F(InterruptTest, LevelFourIsTakenBelowMaskFour) {
-  cpu.sr = 0x2300;
-  m68kRequestInterrupt(4);
-  m68kStep();
-  EXPECT_EQ(cpu.pc, HandlerFor(0x70) + 2);
-  EXPECT_EQ(cpu.sr, 0x2400);
-  EXPECT_EQ(cpu.pendingLevel, -1);
+TEST_F(InterruptTest, AcceptanceFollowsTheMask) {
+  const struct {
+    uint16_t sr;
+    int32_t level;
+    uint32_t vector;  // 0: not taken
+  } cases[] = {
+      {0x2500, 6, 0x78}, {0x2500, 4, 0}, {0x2600, 6, 0}, {0x2300, 4, 0x70}, {0x2400, 4, 0}, {0x2000, 6, 0x78},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "SR 0x" << c.sr << ", level " << c.level);
+    SetUp();
+    cpu.sr = c.sr;
+    m68kRequestInterrupt(c.level);
+    EXPECT_EQ(m68kStep(), 1u) << "acceptance itself costs nothing";
+    if (c.vector == 0) {
+      EXPECT_EQ(cpu.pc, kProgram + 2);
+      EXPECT_EQ(cpu.pendingLevel, c.level);
+      continue;
+    }
+    EXPECT_EQ(cpu.pc, HandlerFor(c.vector) + 2) << "the handler's first instruction ran";
+    EXPECT_EQ(cpu.sr, 0x2000 | c.level << 8);
+    EXPECT_EQ(cpu.pendingLevel, -1);
+    EXPECT_EQ(StackedPc(), kProgram);
+    EXPECT_EQ(StackedSr(), c.sr);
+  }
 }
 
 }  // namespace
