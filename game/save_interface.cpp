@@ -1,0 +1,80 @@
+#include "game/save_interface.h"
+
+#include <mutex>
+
+#include "console/bus/bus.h"
+
+namespace {
+
+// Where the game keeps what a slot holds (68000 addresses, big-endian).
+constexpr uint32_t kGameStateBlock = 0xFF2A00;  // SaveSlot::kSerialiseDataSize bytes
+constexpr uint32_t kPassword = 0xFF29F4;        // long
+constexpr uint32_t kSaveVersion = 0xFF29FC;     // word
+constexpr uint32_t kFirefliesAct = 0xFF2E08;    // word
+constexpr uint32_t kFirefliesGame = 0xFF2E0C;   // word
+constexpr uint32_t kLevelAddress = 0xFF0FCA;    // long
+constexpr uint32_t kLevelIndexOffset = 0x65;    // from the level's data
+// In the cartridge: one long level address per level index.
+constexpr uint32_t kLevelTable = 0x034146;
+
+uint32_t ReadLongAsWords(uint32_t address) {
+  return static_cast<uint32_t>(m68kReadWord(address)) << 16 | m68kReadWord(address + 2);
+}
+
+void WriteWordAsBytes(uint32_t address, uint16_t value) {
+  m68kWriteByte(address, static_cast<uint8_t>(value >> 8));
+  m68kWriteByte(address + 1, static_cast<uint8_t>(value));
+}
+
+}  // namespace
+
+SaveInterface::SaveInterface(const SettingsStore& store, vyr::thread::CriticalSection& frameLock)
+    : store_(store), frameLock_(frameLock) {
+  if (store_.LoadSaveData(slots_) && !slots_.empty()) return;
+  slots_.assign(kSystemSlotCount, SaveSlot::MakeDefault());
+  store_.SaveSaveData(slots_);
+}
+
+void SaveInterface::AddWatches(MemoryWatchList& watches) {
+  auto save = [this](uint32_t, int32_t, uint32_t) { SaveCurrentSlot(); };
+  auto restore = [this](uint32_t, int32_t, uint32_t) { RestoreCurrentSlot(); };
+  watches.Add(kSaveTrigger, 2, save);
+  watches.Add(kRestoreTriggerA, 1, restore);
+  watches.Add(kRestoreTriggerB, 1, restore);
+}
+
+void SaveInterface::SaveCurrentSlot() {
+  SaveSlot& slot = GetCurrentSlot();
+  {
+    std::lock_guard lock(frameLock_);
+    slot.serialiseData.clear();
+    slot.serialiseData.reserve(SaveSlot::kSerialiseDataSize);
+    for (uint32_t i = 0; i < SaveSlot::kSerialiseDataSize; ++i) {
+      slot.serialiseData.push_back(m68kReadByte(kGameStateBlock + i));
+    }
+    slot.gameType = 1;
+    slot.password = ReadLongAsWords(kPassword);
+    slot.firefliesAct = m68kReadWord(kFirefliesAct);
+    slot.firefliesGame = m68kReadWord(kFirefliesGame);
+    slot.levelAddr = ReadLongAsWords(kLevelAddress);
+    slot.levelIdx = m68kReadByte((slot.levelAddr + kLevelIndexOffset) & 0xFFFFFF);
+    slot.saveVersion = m68kReadWord(kSaveVersion);
+  }
+  store_.SaveSaveData(slots_);
+}
+
+void SaveInterface::RestoreCurrentSlot() {
+  const SaveSlot& slot = GetCurrentSlot();
+  std::lock_guard lock(frameLock_);
+  // A block of another length (a file from elsewhere) is not the game's: the rest still goes back.
+  if (slot.serialiseData.size() == SaveSlot::kSerialiseDataSize) {
+    for (uint32_t i = 0; i < SaveSlot::kSerialiseDataSize; ++i) {
+      m68kWriteByte(kGameStateBlock + i, slot.serialiseData[i]);
+    }
+  }
+  WriteWordAsBytes(kSaveVersion, slot.saveVersion);
+  m68kWriteLong(kPassword, slot.password);
+  WriteWordAsBytes(kFirefliesAct, slot.firefliesAct);
+  WriteWordAsBytes(kFirefliesGame, slot.firefliesGame);
+  m68kWriteLong(kLevelAddress, ReadLongAsWords(kLevelTable + 4 * slot.levelIdx));
+}

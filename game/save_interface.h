@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/memory_watch_list.h"
+#include "game/save_slot.h"
+#include "game/settings_store.h"
+#include "vyr/thread/critical_section.h"
+
+// The host's half of the game's save interface. The game asks for a save by changing the word at
+// 0xFF2E5A, and for its progress back by changing the byte at 0xFF2E58 or 0xFF2E59; the host then
+// copies fixed work-RAM locations into the current slot and writes savedata.dat, or copies the
+// slot back into work RAM. Every copy goes through the 68000 bus under the frame lock, so it never
+// meets a half-emulated frame; the file is written after the lock is released.
+class SaveInterface {
+ public:
+  static constexpr uint32_t kSaveTrigger = 0xFF2E5A;     // word
+  static constexpr uint32_t kRestoreTriggerA = 0xFF2E58; // byte
+  static constexpr uint32_t kRestoreTriggerB = 0xFF2E59; // byte
+  static constexpr uint32_t kSystemSlotCount = 3;
+
+  // Loads savedata.dat; when it does not open or holds no slot, starts with three default slots
+  // and writes them at once. The console's bus must be built before the first copy.
+  SaveInterface(const SettingsStore& store, vyr::thread::CriticalSection& frameLock);
+  // The watches refer to this object.
+  SaveInterface(const SaveInterface&) = delete;
+  SaveInterface& operator=(const SaveInterface&) = delete;
+
+  // The save trigger, then both restore triggers.
+  void AddWatches(MemoryWatchList& watches);
+
+  // Reads work RAM into the current slot and writes every slot to savedata.dat.
+  void SaveCurrentSlot();
+  // Writes the current slot into work RAM; the level address comes from the cartridge's level
+  // table by the slot's level index, so a save outlives level data moving within the image.
+  void RestoreCurrentSlot();
+
+  // The current slot is always the first; the others are carried along in the file.
+  SaveSlot& GetCurrentSlot() { return slots_.front(); }
+  const std::vector<SaveSlot>& GetSlots() const { return slots_; }
+
+ private:
+  SettingsStore store_;
+  vyr::thread::CriticalSection& frameLock_;
+  std::vector<SaveSlot> slots_;
+};

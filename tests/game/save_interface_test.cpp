@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/bus/bus.h"
+#include "console/bus/cartridge.h"
+#include "game/memory_watch_list.h"
+#include "game/save_interface.h"
+#include "game/save_slot.h"
+#include "tests/game/save_folder.h"
+#include "tests/io/test_files.h"
+#include "vyr/thread/critical_section.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Level i's data lies at 0x030000 + 0x100 * i and holds its own index at offset 0x65; the
+// cartridge's level table at 0x034146 lists those addresses.
+uint32_t LevelAddress(uint32_t index) { return 0x030000 + 0x100 * index; }
+
+// The work-RAM areas a slot covers, with their lengths.
+const std::pair<uint32_t, uint32_t> kSlotAreas[] = {
+    {0xFF2A00, 896}, {0xFF29F4, 4}, {0xFF29FC, 2}, {0xFF2E08, 2}, {0xFF2E0C, 2}, {0xFF0FCA, 4}};
+
+class SaveInterfaceTest : public SaveFolderTest {
+ protected:
+  void SetUp() override {
+    SaveFolderTest::SetUp();
+    image_.assign(0x40000, 0);
+    for (uint32_t i = 0; i < 16; ++i) {
+      PutImageLong(0x034146 + 4 * i, LevelAddress(i));
+      image_[LevelAddress(i) + 0x65] = static_cast<uint8_t>(i);
+    }
+    const auto length = static_cast<uint32_t>(image_.size());
+    cartridgeReadHeader(image_.data(), length);
+    busInit(image_.data(), length, cartridgeBankCount(length));
+  }
+
+  void PutImageLong(uint32_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) image_[offset + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+  }
+  static uint8_t& Ram(uint32_t address) { return busWorkRam()[address & 0xFFFF]; }
+  static uint32_t RamLong(uint32_t address) {
+    return static_cast<uint32_t>(Ram(address)) << 24 | Ram(address + 1) << 16 | Ram(address + 2) << 8 | Ram(address + 3);
+  }
+  // Everything a slot covers, in one byte string.
+  static std::vector<uint8_t> SlotAreas() {
+    std::vector<uint8_t> bytes;
+    for (const auto& [address, length] : kSlotAreas) {
+      for (uint32_t i = 0; i < length; ++i) bytes.push_back(Ram(address + i));
+    }
+    return bytes;
+  }
+  // A game in progress on the given level.
+  static void FillGameState(uint32_t level, uint8_t seed) {
+    for (const auto& [address, length] : kSlotAreas) {
+      for (uint32_t i = 0; i < length; ++i) Ram(address + i) = static_cast<uint8_t>(seed + 7 * i + address);
+    }
+    m68kWriteLong(0xFF0FCA, LevelAddress(level));
+  }
+
+  std::vector<SaveSlot> SavedSlots() {
+    std::vector<SaveSlot> slots;
+    EXPECT_TRUE(store_.LoadSaveData(slots));
+    return slots;
+  }
+
+  std::vector<uint8_t> image_;
+  vyr::thread::CriticalSection frameLock_;
+};
+
+TEST_F(SaveInterfaceTest, WithoutUsableSaveDataThreeDefaultSlotsAreWrittenAtOnce) {
+  for (const bool countZero : {false, true}) {
+    SCOPED_TRACE(countZero ? "a file without slots" : "no file");
+    if (countZero) test_files::WriteFileBytes(SaveDataPath(), test_files::Bytes().Block(
+        "saveSlots", test_files::Bytes().Block("count", test_files::Bytes().Value<uint32_t>(0))));
+    SaveInterface save(store_, frameLock_);
+    ASSERT_EQ(save.GetSlots().size(), 3u);
+    EXPECT_EQ(fs::file_size(SaveDataPath()), 3145u);
+    for (const SaveSlot& slot : SavedSlots()) {
+      EXPECT_EQ(slot.gameType, 1u);
+      EXPECT_EQ(slot.password, 0u);
+      EXPECT_EQ(slot.serialiseData, std::vector<uint8_t>(896, 0));
+    }
+  }
+}
+
+TEST_F(SaveInterfaceTest, SaveCopiesWorkRamIntoTheFirstSlotAndKeepsTheOthers) {
+  std::vector<SaveSlot> five(5, SaveSlot::MakeDefault());
+  for (uint32_t i = 0; i < 5; ++i) five[i].password = 100 + i;
+  fs::create_directories(store_.GetSaveDirectory());
+  store_.SaveSaveData(five);
+
+  SaveInterface save(store_, frameLock_);
+  ASSERT_EQ(save.GetSlots().size(), 5u);
+  FillGameState(5, 0x40);
+  m68kWriteLong(0xFF29F4, 0xDEADBEEF);
+  m68kWriteWord(0xFF29FC, 0x0102);
+  m68kWriteWord(0xFF2E08, 0x0A0B);
+  m68kWriteWord(0xFF2E0C, 0x0C0D);
+  save.SaveCurrentSlot();
+
+  const SaveSlot& slot = save.GetCurrentSlot();
+  EXPECT_EQ(slot.gameType, 1u);
+  EXPECT_EQ(slot.password, 0xDEADBEEFu);
+  EXPECT_EQ(slot.levelAddr, LevelAddress(5));
+  EXPECT_EQ(slot.levelIdx, 5);  // read from the level's data in the cartridge
+  EXPECT_EQ(slot.firefliesAct, 0x0A0B);
+  EXPECT_EQ(slot.firefliesGame, 0x0C0D);
+  EXPECT_EQ(slot.saveVersion, 0x0102);
+  ASSERT_EQ(slot.serialiseData.size(), 896u);
+  for (uint32_t i = 0; i < 896; ++i) ASSERT_EQ(slot.serialiseData[i], Ram(0xFF2A00 + i)) << i;
+
+  const std::vector<SaveSlot> saved = SavedSlots();
+  ASSERT_EQ(saved.size(), 5u);
+  EXPECT_EQ(saved[0].password, 0xDEADBEEFu);
+  EXPECT_EQ(saved[0].serialiseData, slot.serialiseData);
+  for (uint32_t i = 1; i < 5; ++i) EXPECT_EQ(saved[i].password, 100 + i);
+}
+
+TEST_F(SaveInterfaceTest, RestoreGivesBackWhatWasSavedWithTheLevelFromTheCartridgeTable) {
+  SaveInterface save(store_, frameLock_);
+  FillGameState(3, 0x11);
+  const std::vector<uint8_t> atSave = SlotAreas();
+  save.SaveCurrentSlot();
+  const std::vector<uint8_t> fileAtSave = test_files::ReadFileBytes(SaveDataPath());
+
+  FillGameState(9, 0x99);
+  save.GetCurrentSlot().levelAddr = 0x123456;  // not used by a restore
+  save.RestoreCurrentSlot();
+  EXPECT_EQ(SlotAreas(), atSave);
+  EXPECT_EQ(RamLong(0xFF0FCA), 0x030300u);  // the long at 0x034152
+  EXPECT_EQ(test_files::ReadFileBytes(SaveDataPath()), fileAtSave);
+}
+
+TEST_F(SaveInterfaceTest, RestoreOfAnOddSlotOrOfTheDefaultSlot) {
+  SaveInterface save(store_, frameLock_);
+  FillGameState(4, 0x22);
+  save.RestoreCurrentSlot();  // nothing saved yet: the default slot
+  for (uint32_t i = 0; i < 896; ++i) ASSERT_EQ(Ram(0xFF2A00 + i), 0) << i;
+  EXPECT_EQ(RamLong(0xFF29F4), 0u);
+  EXPECT_EQ(m68kReadWord(0xFF29FC), 0);
+  EXPECT_EQ(m68kReadWord(0xFF2E08), 0);
+  EXPECT_EQ(m68kReadWord(0xFF2E0C), 0);
+  EXPECT_EQ(RamLong(0xFF0FCA), LevelAddress(0));
+
+  FillGameState(4, 0x33);
+  const uint8_t blockStart = Ram(0xFF2A00);
+  SaveSlot& slot = save.GetCurrentSlot();
+  slot.serialiseData.assign(10, 0xEE);  // from elsewhere: not the game's block
+  slot.password = 0x01020304;
+  slot.levelIdx = 2;
+  save.RestoreCurrentSlot();
+  EXPECT_EQ(Ram(0xFF2A00), blockStart);
+  EXPECT_EQ(RamLong(0xFF29F4), 0x01020304u);
+  EXPECT_EQ(RamLong(0xFF0FCA), LevelAddress(2));
+}
+
+TEST_F(SaveInterfaceTest, WatchesFireOnEveryChangeOncePerPollInRegistrationOrder) {
+  MemoryWatchList watches;
+  std::vector<std::string> calls;
+  auto record = [&](const char* name) {
+    return [&calls, name](uint32_t address, int32_t size, uint32_t value) {
+      calls.push_back(std::string(name) + " " + std::to_string(address) + "/" + std::to_string(size) + "=" +
+                      std::to_string(value));
+    };
+  };
+  watches.Add(0xFF2E5A, 2, record("save"));
+  watches.Add(0xFF2E58, 1, record("restoreA"));
+  watches.Add(0xFF2E59, 1, record("restoreB"));
+  watches.Add(0xFF2E40, 4, record("long"));
+  watches.Add(0xFF2E44, 3, record("odd size"));
+
+  struct Step {
+    uint32_t address;
+    uint32_t value;
+    int size;
+    std::vector<std::string> expected;
+  };
+  const Step steps[] = {
+      {0xFF2E5A, 0, 2, {}},  // unchanged from the starting 0
+      {0xFF2E5A, 1, 2, {"save 16723546/2=1"}},
+      {0xFF2E5A, 1, 2, {}},  // the same value again
+      {0xFF2E5A, 0, 2, {"save 16723546/2=0"}},
+      {0xFF2E58, 0x0101, 2, {"restoreA 16723544/1=1", "restoreB 16723545/1=1"}},
+      {0xFF2E58, 0x0500, 2, {"restoreA 16723544/1=5", "restoreB 16723545/1=0"}},
+      {0xFF2E40, 0x12345678, 4, {"long 16723520/4=305419896"}},
+      {0xFF2E44, 0xFFFFFFFF, 4, {}},  // sizes other than 1, 2 and 4 always read 0
+  };
+  for (const Step& step : steps) {
+    if (step.size == 2) m68kWriteWord(step.address, static_cast<uint16_t>(step.value));
+    if (step.size == 4) m68kWriteLong(step.address, step.value);
+    calls.clear();
+    watches.Poll(frameLock_);
+    EXPECT_EQ(calls, step.expected) << std::hex << step.address << " = " << step.value;
+  }
+}
+
+TEST_F(SaveInterfaceTest, TheGameSavesAndRestoresThroughItsTriggers) {
+  SaveInterface save(store_, frameLock_);
+  MemoryWatchList watches;
+  save.AddWatches(watches);
+  ASSERT_EQ(watches.GetWatches().size(), 3u);
+  EXPECT_EQ(watches.GetWatches()[0].address, 0xFF2E5Au);
+  EXPECT_EQ(watches.GetWatches()[0].size, 2);
+  EXPECT_EQ(watches.GetWatches()[1].address, 0xFF2E58u);
+  EXPECT_EQ(watches.GetWatches()[2].address, 0xFF2E59u);
+
+  FillGameState(6, 0x55);
+  const std::vector<uint8_t> atSave = SlotAreas();
+  m68kWriteWord(0xFF2E5A, 7);
+  watches.Poll(frameLock_);
+  EXPECT_EQ(SavedSlots()[0].serialiseData, save.GetCurrentSlot().serialiseData);
+  EXPECT_EQ(SavedSlots()[0].levelIdx, 6);
+
+  FillGameState(1, 0x77);
+  m68kWriteByte(0xFF2E59, 1);
+  {
+    // The poll may come while the caller already holds the frame lock.
+    std::lock_guard lock(frameLock_);
+    watches.Poll(frameLock_);
+  }
+  EXPECT_EQ(SlotAreas(), atSave);
+}
+
+}  // namespace
