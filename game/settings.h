@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vyr/input/input_codes.h"
 #include "vyr/io/archive.h"
 
 // The player's display and control settings, kept in settings.dat. A freshly constructed record
@@ -16,8 +17,17 @@ struct Settings {
   // One entry per console pad button, in this order: Up, Down, Left, Right, A, B, C, Start.
   static constexpr size_t kPadButtonCount = 8;
   using ButtonMap = vyr::io::FixedArray<int32_t, kPadButtonCount>;
-  static const ButtonMap kDefaultKeyboardMap;
-  static const ButtonMap kDefaultGamepadMap;
+  static constexpr ButtonMap kDefaultKeyboardMap = {
+      Code(vyr::input::Key::UP), Code(vyr::input::Key::DOWN), Code(vyr::input::Key::LEFT),
+      Code(vyr::input::Key::RIGHT), Code(vyr::input::Key::A), Code(vyr::input::Key::S),
+      Code(vyr::input::Key::D), Code(vyr::input::Key::RETURN),
+  };
+  static constexpr ButtonMap kDefaultGamepadMap = {
+      Code(vyr::input::GamepadButton::DPadUp), Code(vyr::input::GamepadButton::DPadDown),
+      Code(vyr::input::GamepadButton::DPadLeft), Code(vyr::input::GamepadButton::DPadRight),
+      Code(vyr::input::GamepadButton::X), Code(vyr::input::GamepadButton::A),
+      Code(vyr::input::GamepadButton::B), Code(vyr::input::GamepadButton::Start),
+  };
 
   Resolution resolution;
   bool fullscreen = true;

@@ -51,13 +51,15 @@ class Bytes {
  public:
   template <typename T>
   Bytes& Value(T value) {
-    uint8_t raw[sizeof value];
-    std::memcpy(raw, &value, sizeof value);
-    data_.insert(data_.end(), raw, raw + sizeof value);
+    const size_t end = data_.size();
+    data_.resize(end + sizeof value);
+    std::memcpy(data_.data() + end, &value, sizeof value);
     return *this;
   }
   Bytes& Raw(const std::vector<uint8_t>& raw) {
-    data_.insert(data_.end(), raw.begin(), raw.end());
+    const size_t end = data_.size();
+    data_.resize(end + raw.size());
+    if (!raw.empty()) std::memcpy(data_.data() + end, raw.data(), raw.size());
     return *this;
   }
   // A block with the hash of the name and the size its content gives it.

@@ -13,7 +13,6 @@ enum class Key : int32_t {
   RIGHT, LEFT, DOWN, UP,
 };
 inline constexpr int32_t kKeyCount = 62;
-static_assert(static_cast<int32_t>(Key::UP) == kKeyCount - 1);
 
 // Gamepad buttons. The codes are stored in settings.dat, so their order never changes.
 enum class GamepadButton : int32_t {
@@ -24,6 +23,12 @@ enum class GamepadButton : int32_t {
   LeftStickClick, RightStickClick,
 };
 inline constexpr int32_t kGamepadButtonCount = 14;
-static_assert(static_cast<int32_t>(GamepadButton::RightStickClick) == kGamepadButtonCount - 1);
+
+// The stored code of a key or button.
+constexpr int32_t Code(Key key) { return static_cast<int32_t>(key); }
+constexpr int32_t Code(GamepadButton button) { return static_cast<int32_t>(button); }
+
+static_assert(Code(Key::UP) == kKeyCount - 1);
+static_assert(Code(GamepadButton::RightStickClick) == kGamepadButtonCount - 1);
 
 }  // namespace vyr::input

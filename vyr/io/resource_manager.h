@@ -74,8 +74,7 @@ class ResourceManager {
 
  private:
   std::map<std::string, std::string> directories_;
-  std::map<std::string, Resource*> resources_;
-  // Declared last so that it stops before the maps go.
+  // Declared last so that it stops before the map goes.
   std::unique_ptr<WorkerThread> worker_;
 };
 
