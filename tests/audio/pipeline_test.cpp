@@ -160,7 +160,6 @@ TEST_F(Pipeline, HeldPsgToneReachesBothSidesOfEveryFrame) {
   psgWrite(0x90);  // channel 0 volume 0 (loudest)
   clock_.RunFrame(true);
   psgWrite(0x9F);  // silence it again for the tests after this one
-  if (audioMix.psgLeft == 0) GTEST_SKIP() << "the PSG is not built yet";
 
   ASSERT_EQ(audioBlock()->GetSize(), (735u - 512u) * kBytesPerFrame);
   for (uint32_t frame = 0; frame < 735u - 512u; ++frame) {
