@@ -1,10 +1,6 @@
-// Placeholder Z80 until the Z80 lands. Deleted by the Z80 work.
+// Placeholder Z80 memory map until the map lands. Deleted by the Z80 work.
 #include "console/z80/z80.h"
 
-void z80Init() {}
-void z80Reset() {}
-void z80Step() {}
-void z80RequestInterrupt(int8_t) {}
 uint8_t z80ReadByte(uint16_t) { return 0xFF; }
 void z80WriteByte(uint16_t, uint8_t) {}
 uint8_t z80ReadPort(uint16_t) { return 0xFF; }

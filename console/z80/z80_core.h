@@ -1,0 +1,152 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/z80/z80.h"
+
+// Helpers shared by the instruction handlers: flags, memory traffic, register access with the
+// DD/FD index selection applied, and cycle charging.
+
+constexpr uint8_t kZ80FlagS = 0x80;
+constexpr uint8_t kZ80FlagZ = 0x40;
+constexpr uint8_t kZ80Flag5 = 0x20;
+constexpr uint8_t kZ80FlagH = 0x10;
+constexpr uint8_t kZ80Flag3 = 0x08;
+constexpr uint8_t kZ80FlagPV = 0x04;
+constexpr uint8_t kZ80FlagN = 0x02;
+constexpr uint8_t kZ80FlagC = 0x01;
+constexpr uint8_t kZ80Flags53 = kZ80Flag5 | kZ80Flag3;
+
+// S, Z, bits 5 and 3 and even parity of a byte: the flags every logic, shift and rotate result sets.
+inline constexpr std::array<uint8_t, 256> kZ80SzpFlags = [] {
+  std::array<uint8_t, 256> flags{};
+  for (int value = 0; value < 256; ++value) {
+    int ones = 0;
+    for (int bit = 0; bit < 8; ++bit) ones += (value >> bit) & 1;
+    flags[value] = static_cast<uint8_t>((value & (kZ80FlagS | kZ80Flags53)) | (value == 0 ? kZ80FlagZ : 0) |
+                                        ((ones & 1) == 0 ? kZ80FlagPV : 0));
+  }
+  return flags;
+}();
+
+extern Z80Memory z80Memory;
+
+inline uint8_t& z80A() { return z80.main[kZ80A]; }
+inline uint8_t& z80F() { return z80.main[kZ80F]; }
+
+inline uint8_t z80Read(uint16_t address) { return z80Memory.read(address); }
+inline void z80Write(uint16_t address, uint8_t value) { z80Memory.write(address, value); }
+inline uint16_t z80ReadWord(uint16_t address) {
+  const uint8_t low = z80Read(address);
+  return static_cast<uint16_t>(low | z80Read(static_cast<uint16_t>(address + 1)) << 8);
+}
+inline void z80WriteWord(uint16_t address, uint16_t value) {
+  z80Write(address, static_cast<uint8_t>(value));
+  z80Write(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
+}
+
+inline uint8_t z80Fetch() { return z80Read(z80.pc++); }
+inline uint16_t z80FetchWord() {
+  const uint16_t value = z80ReadWord(z80.pc);
+  z80.pc = static_cast<uint16_t>(z80.pc + 2);
+  return value;
+}
+
+inline void z80Push(uint16_t value) {
+  z80Write(--z80.sp, static_cast<uint8_t>(value >> 8));
+  z80Write(--z80.sp, static_cast<uint8_t>(value));
+}
+inline uint16_t z80Pop() {
+  const uint8_t low = z80Read(z80.sp++);
+  return static_cast<uint16_t>(low | z80Read(z80.sp++) << 8);
+}
+
+// The refresh counter: its low 7 bits count opcode fetches, bit 7 is kept.
+inline void z80CountRefresh() {
+  z80.ir = static_cast<uint16_t>((z80.ir & 0xFF80) | ((z80.ir + 1) & 0x7F));
+}
+
+inline bool z80Indexed() { return (z80.ixSelected | z80.iySelected) != 0; }
+// IX or IY, whichever a prefix selected; only meaningful while z80Indexed().
+inline uint16_t& z80IndexRegister() { return z80.ixSelected ? z80.ix : z80.iy; }
+
+// Charges an instruction: the given cycles, or the second count when DD or FD selected an index
+// register and the form uses it (usesHL says whether this form's operands include HL, H or L).
+inline int32_t z80Done(int32_t cycles) {
+  z80.wait = cycles;
+  return 0;
+}
+inline int32_t z80Done(int32_t cycles, int32_t indexedCycles, bool usesHL = true) {
+  z80.wait = usesHL && z80Indexed() ? indexedCycles : cycles;
+  return 0;
+}
+
+// Register codes 4 and 5 (H and L) and pair code 2 (HL) are the ones an index register replaces.
+inline bool z80IsHalfOfHL(uint16_t code) { return (code & 6) == 4; }
+constexpr uint16_t kZ80PairHL = 2;
+
+// Register pairs of the main set, high byte first.
+inline uint16_t z80Pair(int32_t high) {
+  return static_cast<uint16_t>(z80.main[high] << 8 | z80.main[high + 1]);
+}
+inline void z80SetPair(int32_t high, uint16_t value) {
+  z80.main[high] = static_cast<uint8_t>(value >> 8);
+  z80.main[high + 1] = static_cast<uint8_t>(value);
+}
+inline uint16_t z80BC() { return z80Pair(kZ80B); }
+inline uint16_t z80DE() { return z80Pair(kZ80D); }
+inline uint16_t z80HLPlain() { return z80Pair(kZ80H); }
+
+// HL as a 16-bit operand: IX or IY when selected.
+inline uint16_t z80HL() { return z80Indexed() ? z80IndexRegister() : z80HLPlain(); }
+inline void z80SetHL(uint16_t value) {
+  if (z80Indexed()) {
+    z80IndexRegister() = value;
+  } else {
+    z80SetPair(kZ80H, value);
+  }
+}
+
+// The dd field (BC, DE, HL, SP) with HL replaced by the selected index register.
+inline uint16_t z80RegisterPair(uint16_t code) {
+  switch (code) {
+    case 0: return z80BC();
+    case 1: return z80DE();
+    case 2: return z80HL();
+    default: return z80.sp;
+  }
+}
+inline void z80SetRegisterPair(uint16_t code, uint16_t value) {
+  switch (code) {
+    case 0: z80SetPair(kZ80B, value); break;
+    case 1: z80SetPair(kZ80D, value); break;
+    case 2: z80SetHL(value); break;
+    default: z80.sp = value; break;
+  }
+}
+
+// An 8-bit register by its code, H and L meaning the halves of the selected index register.
+inline uint8_t z80Reg8(uint16_t code) {
+  if (z80IsHalfOfHL(code) && z80Indexed()) {
+    const uint16_t index = z80IndexRegister();
+    return static_cast<uint8_t>(code == kZ80H ? index >> 8 : index);
+  }
+  return z80.main[code];
+}
+inline void z80SetReg8(uint16_t code, uint8_t value) {
+  if (z80IsHalfOfHL(code) && z80Indexed()) {
+    uint16_t& index = z80IndexRegister();
+    index = code == kZ80H ? static_cast<uint16_t>((index & 0x00FF) | value << 8)
+                          : static_cast<uint16_t>((index & 0xFF00) | value);
+  } else {
+    z80.main[code] = value;
+  }
+}
+
+// The address of the memory operand (HL), or (IX+d) / (IY+d) with d the byte after the opcode.
+inline uint16_t z80MemoryOperand() {
+  if (!z80Indexed()) return z80HLPlain();
+  const int8_t displacement = static_cast<int8_t>(z80Fetch());
+  return static_cast<uint16_t>(z80IndexRegister() + displacement);
+}
