@@ -1,0 +1,118 @@
+// The Z80's address map, shared with the 68000 through its Z80 window: 8 KB of RAM and its
+// mirror, the FM chip's ports, the bank register, the VDP and PSG ports, and a 32 KB window into
+// the 68000's address space. Both emulation threads come through here without the frame lock, so
+// each access to the RAM, the bank register and the FM chip is indivisible on its own.
+#include <atomic>
+#include <mutex>
+
+#include "console/bus/bus.h"
+#include "console/sound/audio.h"
+#include "console/sound/spin_lock.h"
+#include "console/sound/ym2612.h"
+#include "console/vdp/vdp.h"
+#include "console/z80/z80.h"
+
+namespace {
+
+// Base of the bank window in the 68000's space: address bits 15 to 23.
+std::atomic<uint32_t> bankBase{0};
+// Held across the data-pin and address-pin calls that make one FM chip access, so that the other
+// thread's accesses cannot come between them.
+SpinLock fmPinsLock;
+
+constexpr uint16_t kRamMask = 0x1FFF;
+constexpr uint32_t kBankMask = 0xFF8000;
+constexpr uint32_t kWindowMask = 0x7FFF;
+constexpr uint16_t kPortsBase = 0x7F00;
+constexpr uint32_t kVdpPortCount = 0x20;
+// The bank window placed on the upper half of the 68000's Z80 area would lead every access back
+// into the window itself, without end: that one base reads 0xFF and ignores writes.
+constexpr uint32_t kBankOntoItself = 0xA08000;
+
+std::atomic_ref<uint8_t> RamByte(uint16_t address) { return std::atomic_ref<uint8_t>(busZ80Ram()[address & kRamMask]); }
+
+// A1 and A0 are address bits 1 and 0: the four ports repeat through 0x4000-0x5FFF. Whichever
+// port is read gives the status. Without a chip the pins answer nothing and the byte that the
+// status would have replaced, the address's low byte, is what the read returns.
+uint8_t FmRead(uint16_t address) {
+  uint8_t value = static_cast<uint8_t>(address);
+  std::lock_guard<SpinLock> hold(fmPinsLock);
+  FmChip* chip = audioFmChip();
+  QV_YM2612_setAddressPinsCSRDWRA1A0(chip, 0, 0, 1, (address >> 1) & 1, address & 1);
+  QV_YM2612_getDataPinsD07(chip, &value);
+  return value;
+}
+
+void FmWrite(uint16_t address, uint8_t value) {
+  std::lock_guard<SpinLock> hold(fmPinsLock);
+  FmChip* chip = audioFmChip();
+  QV_YM2612_setDataPinsD07(chip, value);
+  QV_YM2612_setAddressPinsCSRDWRA1A0(chip, 0, 1, 0, (address >> 1) & 1, address & 1);
+}
+
+// Each write shifts the register right and brings bit 0 of the byte in at bit 23, so nine writes
+// load address bits 15 to 23, the first supplying bit 15.
+void ShiftBank(uint8_t value) {
+  uint32_t base = bankBase.load(std::memory_order_relaxed);
+  uint32_t next;
+  do {
+    next = ((base >> 1) | (value & 1u) << 23) & kBankMask;
+  } while (!bankBase.compare_exchange_weak(base, next, std::memory_order_relaxed));
+}
+
+}  // namespace
+
+uint8_t z80ReadByte(uint16_t address) {
+  switch (address >> 13) {
+    case 0:  // RAM
+    case 1:  // its mirror
+      return RamByte(address).load(std::memory_order_relaxed);
+    case 2:
+      return FmRead(address);
+    case 3:  // bank register and ports: nothing to read
+      return 0xFF;
+    default: {
+      const uint32_t base = bankBase.load(std::memory_order_relaxed);
+      return base == kBankOntoItself ? 0xFF : m68kReadByte(base | (address & kWindowMask));
+    }
+  }
+}
+
+void z80WriteByte(uint16_t address, uint8_t value) {
+  switch (address >> 13) {
+    case 0:
+    case 1:
+      RamByte(address).store(value, std::memory_order_relaxed);
+      return;
+    case 2:
+      FmWrite(address, value);
+      return;
+    case 3:
+      if (address < 0x6100) {
+        ShiftBank(value);
+      } else if (address >= kPortsBase && (address & 0xFF) < kVdpPortCount) {
+        vdpWriteByte(address & 0xFF, value);  // VDP data and control ports, and the PSG at 0x11
+      }
+      return;
+    default: {
+      const uint32_t base = bankBase.load(std::memory_order_relaxed);
+      if (base != kBankOntoItself) m68kWriteByte(base | (address & kWindowMask), value);
+      return;
+    }
+  }
+}
+
+uint8_t z80ReadPort(uint16_t) { return 0xFF; }
+
+// The 68000 sees the same map at 0xA00000; its reads of the bank register and ports give 0xFF
+// there as well.
+uint8_t z80WindowReadByte(uint16_t offset) { return z80ReadByte(offset); }
+void z80WindowWriteByte(uint16_t offset, uint8_t value) { z80WriteByte(offset, value); }
+
+uint8_t z80BusRequestRead() { return z80.stopped.load(std::memory_order_acquire) != 0 ? 0 : 1; }
+
+// The release ordering makes what the 68000 wrote into Z80 RAM before letting the Z80 run visible
+// to the Z80's first fetches.
+void z80BusRequestWrite(uint8_t value) { z80.stopped.store(value & 1, std::memory_order_release); }
+
+void z80ResetWrite(uint8_t value) { z80.resetRequest.store(value & 1, std::memory_order_release); }

@@ -1,0 +1,118 @@
+// The Z80's address map as the Z80 and the 68000 see it, and its use from two threads at once.
+#include <atomic>
+#include <thread>
+
+#include "console/bus/bus.h"
+#include "tests/z80/z80_fixture.h"
+
+namespace {
+
+using Z80Map = Z80Fixture;
+
+TEST_F(Z80Map, RamAndItsMirrorFromBothSides) {
+  z80WriteByte(0x2005, 0x5A);
+  EXPECT_EQ(z80ReadByte(0x0005), 0x5A);
+  m68kWriteByte(0xA02005, 0xA5);
+  EXPECT_EQ(z80ReadByte(0x0005), 0xA5);
+  EXPECT_EQ(m68kReadByte(0xA00005), 0xA5);
+  z80WriteByte(0x1FFF, 0x11);
+  EXPECT_EQ(z80ReadByte(0x3FFF), 0x11);
+  EXPECT_EQ(busZ80Ram()[0x1FFF], 0x11);
+}
+
+TEST_F(Z80Map, NineBankWritesLoadAddressBits15To23FirstBitFirst) {
+  for (uint8_t bit : {1, 0, 0, 0, 0, 0, 0, 0, 0}) z80WriteByte(0x6000, bit);
+  EXPECT_EQ(z80ReadByte(0x8000), image_[0x8000]);
+  EXPECT_EQ(z80ReadByte(0xFFFF), image_[0xFFFF]);
+  EXPECT_EQ(m68kReadByte(0xA08001), image_[0x8001]);  // the 68000 sees the same window
+
+  LoadBank(0x030000);  // a write from the 68000 side shifts the same register
+  m68kWriteByte(0xA06000, 0);
+  EXPECT_EQ(z80ReadByte(0x8000), image_[0x018000]);
+}
+
+TEST_F(Z80Map, BankWindowWritesReachThe68000Space) {
+  LoadBank(0xFF8000);  // the upper half of work RAM
+  z80WriteByte(0x8010, 0x42);
+  EXPECT_EQ(m68kReadByte(0xFF8010), 0x42);
+  EXPECT_EQ(z80ReadByte(0x8010), 0x42);
+  LoadBank(0x000000);
+  z80WriteByte(0x8000, 0x42);  // ROM ignores it
+  EXPECT_EQ(z80ReadByte(0x8000), image_[0]);
+
+  LoadBank(0xA00000);  // the Z80 area itself: back into this map
+  EXPECT_EQ(z80ReadByte(0x8005), z80ReadByte(0x0005));
+  z80WriteByte(0x8005, 0x77);
+  EXPECT_EQ(z80ReadByte(0x0005), 0x77);
+}
+
+// A window onto itself would come back to itself for ever.
+TEST_F(Z80Map, BankWindowOntoItselfReadsFFAndIgnoresWrites) {
+  LoadBank(0xA08000);
+  EXPECT_EQ(z80ReadByte(0x8000), 0xFF);
+  EXPECT_EQ(m68kReadByte(0xA0C000), 0xFF);
+  z80WriteByte(0x8000, 0x12);
+  m68kWriteByte(0xA08001, 0x34);
+  EXPECT_EQ(z80ReadByte(0x0000), 0x00);
+  EXPECT_EQ(z80ReadByte(0x0001), 0x00);
+}
+
+TEST_F(Z80Map, BankRegisterAndPortsReadFF) {
+  for (uint16_t address : {0x6000, 0x60FF, 0x6100, 0x7000, 0x7F00, 0x7F11, 0x7FFF}) {
+    EXPECT_EQ(z80ReadByte(address), 0xFF) << address;
+    EXPECT_EQ(m68kReadByte(0xA00000u + address), 0xFF) << address;
+  }
+  z80WriteByte(0x6100, 1);  // outside the bank register's range: the bank stays 0
+  EXPECT_EQ(z80ReadByte(0x8000), image_[0]);
+}
+
+// Until the FM chip exists, a status read answers the low byte of the address it read.
+TEST_F(Z80Map, FmStatusWithoutAChipIsTheAddressLowByte) {
+  EXPECT_EQ(z80ReadByte(0x4000), 0x00);
+  EXPECT_EQ(z80ReadByte(0x4003), 0x03);
+  EXPECT_EQ(z80ReadByte(0x5FFE), 0xFE);
+  EXPECT_EQ(m68kReadByte(0xA04001), 0x01);
+}
+
+TEST_F(Z80Map, BusRequestAndResetRegistersFromThe68000) {
+  m68kWriteByte(0xA11100, 0x00);
+  EXPECT_EQ(z80.stopped.load(), 0);
+  EXPECT_EQ(m68kReadByte(0xA11100), 1);
+  m68kWriteWord(0xA11100, 0x0100);  // the low byte goes to 0xA11101 and is ignored
+  EXPECT_EQ(z80.stopped.load(), 1);
+  EXPECT_EQ(m68kReadByte(0xA11100), 0);
+  m68kWriteByte(0xA11200, 0x03);
+  EXPECT_EQ(z80.resetRequest.load(), 1);
+  m68kWriteByte(0xA11200, 0x02);
+  EXPECT_EQ(z80.resetRequest.load(), 0);
+}
+
+// The Z80 counts in its RAM while the 68000 fills another part of it and moves the bank
+// register; neither disturbs the other. Under ThreadSanitizer this also shows the accesses are
+// free of data races.
+TEST_F(Z80Map, BothThreadsUseTheMapAtOnce) {
+  // loop: LD HL,(0x1800); INC HL; LD (0x1800),HL; LD A,(0x4000); LD (0x6000),A; JR loop
+  Load(0x0000, {0x2A, 0x00, 0x18, 0x23, 0x22, 0x00, 0x18, 0x3A, 0x00, 0x40, 0x32, 0x00, 0x60, 0x18, 0xF1});
+  Start(0x0000);
+  std::atomic<bool> done{false};
+  std::thread m68k([&] {
+    for (int round = 0; round < 50; ++round) {
+      for (uint32_t i = 0; i < 0x100; ++i) m68kWriteByte(0xA01000 + i, static_cast<uint8_t>(i + round));
+      m68kWriteByte(0xA06000, 1);
+    }
+    done = true;
+  });
+  int steps = 0;
+  while (!done || steps < 20000) {
+    z80Step();
+    ++steps;
+  }
+  m68k.join();
+  for (uint32_t i = 0; i < 0x100; ++i) ASSERT_EQ(z80ReadByte(0x1000 + i), static_cast<uint8_t>(i + 49));
+  // Each pass of the loop takes 82 steps and adds one.
+  const int passes = z80ReadByte(0x1800) | z80ReadByte(0x1801) << 8;
+  EXPECT_GE(passes, steps / 82 - 1);
+  EXPECT_LE(passes, steps / 82 + 1);
+}
+
+}  // namespace
