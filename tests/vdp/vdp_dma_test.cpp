@@ -42,7 +42,8 @@ class VdpDma : public VdpTest {
     setRegister(23, static_cast<uint8_t>(source >> 17 & 0x7F));
   }
 
-  static std::string printed(void (*body)()) {
+  template <typename Body>
+  static std::string printed(Body body) {
     testing::internal::CaptureStdout();
     body();
     std::fflush(stdout);
@@ -136,9 +137,7 @@ TEST_F(VdpDma, CommandsThatTransferNothing) {
     dmaRegisters(c.length, c.source);
     if (c.fillMode) setRegister(23, 0x80);
     const VdpState before = vdpState();
-    static uint32_t code;
-    code = c.code;
-    EXPECT_EQ(printed([] { command(code, 0x0000); }), c.message);
+    EXPECT_EQ(printed([&] { command(c.code, 0x0000); }), c.message);
     EXPECT_EQ(vdpState().vram, before.vram);
     EXPECT_EQ(vdpState().vsram, before.vsram);
     EXPECT_EQ(vdpState().accessCode, c.code);  // the DMA bit stays part of the code

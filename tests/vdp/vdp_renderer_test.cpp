@@ -96,8 +96,10 @@ TEST_F(VdpRenderer, DisplayOffShowsOnlyTheBackdropAndScansNoSprites) {
 TEST_F(VdpRenderer, NarrowModeLeavesTheLastSixtyFourColumnsToTheBackdrop) {
   setRegister(12, 0x00);
   for (uint32_t cell = 0; cell < 64; ++cell) setCell(kPlaneA, cell, 0, entry(kRed));
-  // An H40-wide sprite row reaching past column 255.
-  for (uint32_t i = 0; i < 4; ++i) setSprite(i, {.x = 128 + 240 + 16 * i, .y = 128, .widthCells = 2, .link = i + 1});
+  // A row of sprites reaching past column 255.
+  for (uint32_t i = 0; i < 4; ++i) {
+    setSprite(i, {.x = 128 + 240 + 16 * i, .y = 128, .widthCells = 2, .link = i + 1 < 4 ? i + 1 : 0, .attributes = entry(kWhite)});
+  }
   render(0, 1);
   const std::vector<uint32_t> line = columns(1, 0, 319);
   EXPECT_EQ(std::vector<uint32_t>(line.begin(), line.begin() + 240), std::vector<uint32_t>(240, kRedPixel));
@@ -142,7 +144,7 @@ TEST_F(VdpRenderer, LayersShowInPriorityOrder) {
     }
     expectations.push_back({8 * combination, expected, a.cls, b.cls, s.cls});
   }
-  setSprite(nextSprite - 1, {.x = 128 + 8 * 26, .y = 128, .attributes = entry(kBlue, 0, kPriority)});  // ends the list
+  setSprite(nextSprite, {.x = 1, .y = 1});  // off screen, ends the list
   render(0, 1);
   for (const Expectation& e : expectations) {
     EXPECT_EQ(pixel(e.column, 1), e.pixel) << "plane A " << e.a << ", plane B " << e.b << ", sprite " << e.s;

@@ -1,0 +1,156 @@
+// The renderer against a plain, pixel-by-pixel reading of the line rules on random scenes: the
+// renderer works a cell and eight pixels at a time, the reference one pixel at a time.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+
+#include "console/vdp/vdp.h"
+#include "console/vdp/vdp_state.h"
+#include "tests/vdp/vdp_fixture.h"
+
+namespace {
+
+using namespace vdp_scene;
+
+struct ReferenceVdp {
+  const VdpState& s;
+  std::array<uint8_t, 320> spriteLine{};
+
+  uint32_t vram(uint32_t address) const { return s.vram[address & 0xFFFF]; }
+  uint32_t vramWord(uint32_t address) const { return vram(address) << 8 | vram(address + 1); }
+  uint32_t colour(uint32_t index) const {
+    const uint32_t word = s.cram[2 * index] << 8 | s.cram[2 * index + 1];
+    return (word >> 1 & 7) * 32 << 16 | (word >> 5 & 7) * 32 << 8 | (word >> 9 & 7) * 32;
+  }
+  static uint32_t cells(uint32_t code) { return code == 1 ? 64 : code == 3 ? 128 : 32; }
+
+  // The 320 console pixels of line y.
+  std::array<uint32_t, 320> renderLine(uint32_t y) {
+    std::array<uint32_t, 320> pixels;
+    pixels.fill(colour(s.registers[7] & 0x3F));
+    std::array<uint8_t, 320> priority{};
+    const uint32_t width = s.registers[12] & 1 ? 320 : 256;
+    if (s.registers[1] & 0x40) {
+      const uint32_t table = (s.registers[13] & 0x3F) * 1024;
+      const uint32_t mode = s.registers[11] & 3;
+      const uint32_t e = mode == 3 ? table + 4 * y : mode == 2 ? table + 32 * (y / 8) : table;
+      const uint32_t scroll[2] = {(vram(e) & 7) * 256 + vram(e + 1), (vram(e + 2) & 7) * 256 + vram(e + 3)};
+      const uint32_t widthCells = cells(s.registers[16] & 3);
+      const uint32_t heightMask = cells(s.registers[16] >> 4 & 3) * 8 - 1;
+      const uint32_t rows[2] = {((s.vsram[0] << 8 | s.vsram[1]) + y) & heightMask, ((s.vsram[2] << 8 | s.vsram[3]) + y) & heightMask};
+      const uint32_t bases[2] = {(s.registers[2] & 0x38u) * 1024, s.registers[4] * 8192u % 65536};
+      const uint8_t ranks[2][2] = {{2, 32}, {1, 16}};
+      for (uint32_t x = 0; x < width; ++x) {
+        for (uint32_t plane = 0; plane < 2; ++plane) {
+          const uint32_t column = (x - scroll[plane]) & (widthCells * 8 - 1);
+          const uint32_t entry = vramWord(bases[plane] + 2 * (widthCells * (rows[plane] / 8) + column / 8));
+          const uint8_t rank = ranks[plane][entry >> 15];
+          if (priority[x] >= rank) continue;
+          const uint32_t r = entry & 0x1000 ? 7 - rows[plane] % 8 : rows[plane] % 8;
+          const uint32_t c = entry & 0x0800 ? 7 - column % 8 : column % 8;
+          const uint32_t byte = vram((entry & 0x7FF) * 32 + 4 * r + c / 2);
+          const uint32_t nibble = c % 2 == 0 ? byte >> 4 : byte & 15;
+          if (nibble == 0) continue;
+          pixels[x] = colour((entry >> 13 & 3) * 16 + nibble);
+          priority[x] = rank;
+        }
+      }
+    }
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint8_t sprite = spriteLine[x];
+      if (sprite == 0) continue;
+      const uint8_t rank = sprite & 0x80 ? 64 : 4;
+      if (priority[x] < rank) pixels[x] = colour((sprite >> 5 & 3) * 16 + (sprite & 15));
+    }
+    scanSprites(y + 1 + 128, width);
+    return pixels;
+  }
+
+  void scanSprites(uint32_t line, uint32_t width) {
+    if (!(s.registers[1] & 0x40)) {
+      spriteLine.fill(0);
+      return;
+    }
+    std::fill(spriteLine.begin(), spriteLine.begin() + width, 0);
+    const uint32_t table = s.registers[5] * 512u % 65536;
+    uint32_t budget = s.registers[12] & 1 ? 20 : 16;
+    uint32_t index = 0;
+    for (uint32_t walked = 0; walked < 80; ++walked) {
+      const uint32_t at = table + 8 * index;
+      const uint32_t y = vramWord(at) & 0x1FF;
+      const uint32_t widthCells = (vram(at + 2) >> 2 & 3) + 1;
+      const uint32_t heightCells = (vram(at + 2) & 3) + 1;
+      const uint32_t link = vram(at + 3) & 0x3F;
+      const uint32_t attributes = vramWord(at + 4);
+      const uint32_t x = vramWord(at + 6) & 0x1FF;
+      if (y <= line && line <= y + 8 * heightCells - 1) {
+        if (x == 0 && index != 0) return;
+        const uint32_t r = attributes & 0x1000 ? 8 * heightCells - 1 - (line - y) : line - y;
+        for (uint32_t c = 0; c < widthCells; ++c) {
+          const uint32_t address = ((attributes & 0x7FF) + r / 8 + c * heightCells) * 32 % 65536;
+          const bool flip = attributes & 0x0800;
+          const uint32_t left = x + 8 * (flip ? widthCells - 1 - c : c);
+          for (uint32_t pixel = 0; pixel < 8; ++pixel) {
+            const uint32_t byte = vram(address + 4 * (r % 8) + pixel / 2);
+            const uint32_t nibble = pixel % 2 == 0 ? byte >> 4 : byte & 15;
+            const uint32_t p = flip ? left + 7 - pixel : left + pixel;
+            if (nibble == 0 || p < 128 || p - 128 >= 320 || spriteLine[p - 128] != 0) continue;
+            spriteLine[p - 128] = static_cast<uint8_t>(nibble + (attributes >> 8 & 0xE0));
+          }
+        }
+        if (--budget == 0) return;
+      }
+      if (link == 0) return;
+      index = link;
+    }
+  }
+};
+
+using VdpReference = VdpTest;
+
+TEST_F(VdpReference, RandomScenesMatchThePixelByPixelRules) {
+  std::mt19937 random(20240611);
+  auto byte = [&] { return static_cast<uint8_t>(random()); };
+  for (int scene = 0; scene < 40; ++scene) {
+    SCOPED_TRACE(testing::Message() << "scene " << scene);
+    resetVdp();
+    setRegister(15, 2);
+    command(kVramWrite, 0);
+    for (uint32_t i = 0; i < 0x8000; ++i) writeWord(kData, static_cast<uint16_t>(random()));
+    command(kCramWrite, 0);
+    for (uint32_t i = 0; i < 64; ++i) writeWord(kData, static_cast<uint16_t>(random()));
+    command(kVsramWrite, 0);
+    for (uint32_t i = 0; i < 40; ++i) writeWord(kData, static_cast<uint16_t>(random()));
+    // Sprites crowded on the upper lines, so that lines reach the budget, with the odd masking
+    // sprite at X = 0. Every other scene has only sprites one cell wide, which leave room to see
+    // a sprite beyond the budget if it were drawn. Links run forward, skipping a sprite now and
+    // then, except in every fourth scene, where they go anywhere and loop.
+    const uint32_t spriteTable = byte() * 512u % 65536;
+    const uint8_t sizeMask = scene % 2 ? 0x0F : 0x03;
+    for (uint32_t i = 0; i < 64; ++i) {
+      const uint32_t link = scene % 4 == 3 ? random() % 64 : (i + 1 + random() % 2) % 64;
+      const uint32_t x = random() % 16 == 0 ? 0 : 120 + random() % 336;
+      writeVram(spriteTable + 8 * i, {static_cast<uint16_t>(120 + random() % 48), static_cast<uint16_t>((byte() & sizeMask) << 8 | link)});
+      writeVram(spriteTable + 8 * i + 6, {static_cast<uint16_t>(x)});
+    }
+    setRegister(1, scene % 8 == 7 ? 0x00 : 0x40);
+    for (const uint32_t index : {2u, 4u, 7u, 11u, 12u, 13u, 16u}) setRegister(index, byte());
+    setRegister(5, static_cast<uint8_t>(spriteTable / 512));
+
+    ReferenceVdp reference{vdpState()};
+    vdpClearSpriteLine();
+    for (uint32_t y = 0; y < 224; ++y) {
+      vdpRenderLine(y);
+      const std::array<uint32_t, 320> expected = reference.renderLine(y);
+      for (uint32_t x = 0; x < 320; ++x) {
+        if (pixel(x, y) != expected[x]) {
+          render(0, y);  // leaves a picture of the scene as the renderer drew it
+          FAIL() << "first difference at (" << x << ", " << y << ")";
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
