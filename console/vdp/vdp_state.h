@@ -61,8 +61,8 @@ struct VdpState {
 VdpState& vdpState();
 
 // Taken around every port access that reaches this state and around every rendered line: the
-// Z80 thread writes the ports too, and a byte access must never land in the middle of another. Recursive, because a DMA
-// reads the 68000 bus, which can lead back into the VDP's own ports.
+// Z80 thread writes the ports too, and a byte access must never land in the middle of another.
+// Recursive, because a DMA reads the 68000 bus, which can lead back into the VDP's own ports.
 vyr::thread::CriticalSection& vdpLock();
 
 // Word stores shared by the data port and the DMA; the caller holds the lock.
