@@ -41,7 +41,8 @@ const uint8_t* fetchPlaneLine(const VdpState& state, uint32_t nameTable, uint32_
     cell = (cell + 1) & (widthCells - 1);
     const uint32_t patternRow = entry & kEntryVerticalFlip ? 7 - row % 8 : row % 8;
     const uint8_t* pattern = &state.vram[(entry & kEntryPatternMask) * kPatternBytes + 4 * patternRow];
-    vdpStorePixels(out + x, vdpDecodePatternRow(pattern, entry & kEntryHorizontalFlip, entry >> 8 & kLayerAttributeMask));
+    vdpStorePixels(out + x,
+                   vdpDecodePatternRow(pattern, entry & kEntryHorizontalFlip, entry >> 8 & kLayerAttributeMask));
   }
   return out + fineScroll;
 }
@@ -74,6 +75,8 @@ void vdpFetchPlanes(const VdpState& state, uint32_t y, PlaneLines& lines) {
   const uint32_t width = state.displayWidth();
   const uint32_t nameTableA = (registers[2] & 0x38u) * 1024;
   const uint32_t nameTableB = registers[4] * 8192u % kVdpVramSize;
-  lines.planeA = fetchPlaneLine(state, nameTableA, widthCells, (verticalA + y) & heightMask, scrollA, width, lines.storageA);
-  lines.planeB = fetchPlaneLine(state, nameTableB, widthCells, (verticalB + y) & heightMask, scrollB, width, lines.storageB);
+  lines.planeA =
+      fetchPlaneLine(state, nameTableA, widthCells, (verticalA + y) & heightMask, scrollA, width, lines.storageA);
+  lines.planeB =
+      fetchPlaneLine(state, nameTableB, widthCells, (verticalB + y) & heightMask, scrollB, width, lines.storageB);
 }

@@ -28,7 +28,9 @@ void storeRegister(VdpState& state, uint32_t index, uint8_t value) {
   std::atomic_ref<uint8_t>(state.registers[index % kVdpRegisterCount]).store(value, std::memory_order_relaxed);
 }
 
-uint16_t loadWord(const uint8_t* memory, uint32_t at) { return static_cast<uint16_t>(memory[at] << 8 | memory[at + 1]); }
+uint16_t loadWord(const uint8_t* memory, uint32_t at) {
+  return static_cast<uint16_t>(memory[at] << 8 | memory[at + 1]);
+}
 
 void storeWord(uint8_t* memory, uint32_t at, uint16_t word) {
   memory[at] = static_cast<uint8_t>(word >> 8);

@@ -30,7 +30,8 @@ constexpr uint64_t vdpOpaqueMask(uint64_t x) {
 // out right to left under horizontal flip.
 inline uint64_t vdpDecodePatternRow(const uint8_t* row, bool horizontalFlip, uint8_t attributes) {
   // Each pattern byte to its own 16-bit lane, then its two nibbles to the lane's two bytes.
-  const uint64_t lanes = row[0] | row[1] << 16 | static_cast<uint64_t>(row[2]) << 32 | static_cast<uint64_t>(row[3]) << 48;
+  const uint64_t lanes =
+      row[0] | row[1] << 16 | static_cast<uint64_t>(row[2]) << 32 | static_cast<uint64_t>(row[3]) << 48;
   uint64_t pixels = (lanes >> 4 & 0x000F000F000F000F) | (lanes & 0x000F000F000F000F) << 8;
   if (horizontalFlip) pixels = __builtin_bswap64(pixels);
   return pixels | (attributes * kVdpEveryByte & vdpOpaqueMask(pixels));

@@ -97,7 +97,8 @@ void vdpRenderLine(uint32_t y) {
   const uint32_t width = state.displayWidth();
   uint8_t colours[kMaxDisplayWidth];
   for (uint32_t x = 0; x < width; ++x) {
-    colours[x] = static_cast<uint8_t>(paletteIndex(visiblePixel(planes.planeA[x], planes.planeB[x], spriteLine[x], backdrop)));
+    colours[x] =
+        static_cast<uint8_t>(paletteIndex(visiblePixel(planes.planeA[x], planes.planeB[x], spriteLine[x], backdrop)));
   }
   // The backdrop spans the 320 columns in the narrow mode as well.
   std::fill(colours + width, colours + kMaxDisplayWidth, paletteIndex(backdrop));

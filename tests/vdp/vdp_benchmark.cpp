@@ -24,13 +24,16 @@ void buildBusyScene() {
   for (uint32_t row = 0; row < 32; ++row) {
     for (uint32_t cell = 0; cell < kPlaneWidthCells; ++cell) {
       const uint32_t n = row * kPlaneWidthCells + cell;
-      const uint16_t flags = (n % 3 == 0 ? kPriority : 0) | (n % 5 == 0 ? kHorizontalFlip : 0) | (n % 7 == 0 ? kVerticalFlip : 0);
+      const uint16_t flags =
+          (n % 3 == 0 ? kPriority : 0) | (n % 5 == 0 ? kHorizontalFlip : 0) | (n % 7 == 0 ? kVerticalFlip : 0);
       setCell(kPlaneA, cell, row, entry(n % 64, n % 4, flags));
       setCell(kPlaneB, cell, row, entry((n * 7) % 64, (n + 1) % 4, flags ^ kPriority));
     }
   }
   setRegister(11, 3);
-  for (uint32_t y = 0; y < 224; ++y) writeVram(kHScroll + 4 * y, {static_cast<uint16_t>(3 * y + 5), static_cast<uint16_t>(y + 11)});
+  for (uint32_t y = 0; y < 224; ++y) {
+    writeVram(kHScroll + 4 * y, {static_cast<uint16_t>(3 * y + 5), static_cast<uint16_t>(y + 11)});
+  }
   writeVsram(0, {13, 7});
   // 80 sprites; every fourth one is 4 x 4 cells and covers the measured lines.
   for (uint32_t i = 0; i < 80; ++i) {

@@ -25,7 +25,9 @@ class VdpDma : public VdpTest {
     image_.resize(kImageLength);
     for (uint32_t n = 0; n < kImageLength; ++n) image_[n] = imageByte(n);
     busInit(image_.data(), kImageLength, 2);
-    for (uint32_t n = 0; n < 0x10000; n += 2) m68kWriteWord(kWorkRam + n, static_cast<uint16_t>(ramByte(n) << 8 | ramByte(n + 1)));
+    for (uint32_t n = 0; n < 0x10000; n += 2) {
+      m68kWriteWord(kWorkRam + n, static_cast<uint16_t>(ramByte(n) << 8 | ramByte(n + 1)));
+    }
     setRegister(1, 0x50);
     setRegister(15, 2);
   }

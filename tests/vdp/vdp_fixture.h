@@ -20,7 +20,9 @@ class VdpTest : public ::testing::Test {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string path = folder / (std::string(test->test_suite_name()) + "." + test->name() + ".png");
-    if (vdp_scene::saveDisplayPng(path, firstLine_, lastLine_)) std::printf("Rendered lines written to %s\n", path.c_str());
+    if (vdp_scene::saveDisplayPng(path, firstLine_, lastLine_)) {
+      std::printf("Rendered lines written to %s\n", path.c_str());
+    }
   }
 
   // Renders display lines first to last as one frame would.
@@ -34,7 +36,8 @@ class VdpTest : public ::testing::Test {
   // its 2 x 2 block agree.
   static uint32_t pixel(uint32_t x, uint32_t y) {
     const uint32_t* frame = vdpFrameBuffer() + vdp_scene::frameBufferIndex(x, y);
-    EXPECT_TRUE(frame[1] == frame[0] && frame[kFrameBufferWidth] == frame[0] && frame[kFrameBufferWidth + 1] == frame[0])
+    EXPECT_TRUE(frame[1] == frame[0] && frame[kFrameBufferWidth] == frame[0] &&
+                frame[kFrameBufferWidth + 1] == frame[0])
         << "console pixel (" << x << ", " << y << ") is not a uniform 2 x 2 block";
     return frame[0];
   }

@@ -38,7 +38,8 @@ struct ReferenceVdp {
       const uint32_t scroll[2] = {(vram(e) & 7) * 256 + vram(e + 1), (vram(e + 2) & 7) * 256 + vram(e + 3)};
       const uint32_t widthCells = cells(s.registers[16] & 3);
       const uint32_t heightMask = cells(s.registers[16] >> 4 & 3) * 8 - 1;
-      const uint32_t rows[2] = {((s.vsram[0] << 8 | s.vsram[1]) + y) & heightMask, ((s.vsram[2] << 8 | s.vsram[3]) + y) & heightMask};
+      const uint32_t rows[2] = {((s.vsram[0] << 8 | s.vsram[1]) + y) & heightMask,
+                                ((s.vsram[2] << 8 | s.vsram[3]) + y) & heightMask};
       const uint32_t bases[2] = {(s.registers[2] & 0x38u) * 1024, s.registers[4] * 8192u % 65536};
       const uint8_t ranks[2][2] = {{2, 32}, {1, 16}};
       for (uint32_t x = 0; x < width; ++x) {
@@ -131,7 +132,8 @@ TEST_F(VdpReference, RandomScenesMatchThePixelByPixelRules) {
     for (uint32_t i = 0; i < 64; ++i) {
       const uint32_t link = scene % 4 == 3 ? random() % 64 : (i + 1 + random() % 2) % 64;
       const uint32_t x = random() % 16 == 0 ? 0 : 120 + random() % 336;
-      writeVram(spriteTable + 8 * i, {static_cast<uint16_t>(120 + random() % 48), static_cast<uint16_t>((byte() & sizeMask) << 8 | link)});
+      writeVram(spriteTable + 8 * i,
+                {static_cast<uint16_t>(120 + random() % 48), static_cast<uint16_t>((byte() & sizeMask) << 8 | link)});
       writeVram(spriteTable + 8 * i + 6, {static_cast<uint16_t>(x)});
     }
     setRegister(1, scene % 8 == 7 ? 0x00 : 0x40);

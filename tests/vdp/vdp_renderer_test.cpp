@@ -98,7 +98,11 @@ TEST_F(VdpRenderer, NarrowModeLeavesTheLastSixtyFourColumnsToTheBackdrop) {
   for (uint32_t cell = 0; cell < 64; ++cell) setCell(kPlaneA, cell, 0, entry(kRed));
   // A row of sprites reaching past column 255.
   for (uint32_t i = 0; i < 4; ++i) {
-    setSprite(i, {.x = 128 + 240 + 16 * i, .y = 128, .widthCells = 2, .link = i + 1 < 4 ? i + 1 : 0, .attributes = entry(kWhite)});
+    setSprite(i, {.x = 128 + 240 + 16 * i,
+                  .y = 128,
+                  .widthCells = 2,
+                  .link = i + 1 < 4 ? i + 1 : 0,
+                  .attributes = entry(kWhite)});
   }
   render(0, 1);
   const std::vector<uint32_t> line = columns(1, 0, 319);
@@ -125,11 +129,15 @@ TEST_F(VdpRenderer, LayersShowInPriorityOrder) {
   };
   std::vector<Expectation> expectations;
   for (uint32_t combination = 0; combination < 27; ++combination) {
-    const Layer a{Class(combination % 3), kRed}, b{Class(combination / 3 % 3), kGreen}, s{Class(combination / 9), kBlue};
+    const Layer a{Class(combination % 3), kRed}, b{Class(combination / 3 % 3), kGreen},
+        s{Class(combination / 9), kBlue};
     if (a.cls != kAbsent) setCell(kPlaneA, combination, 0, entry(kRed, 0, a.hasPriority() ? kPriority : 0));
     if (b.cls != kAbsent) setCell(kPlaneB, combination, 0, entry(kGreen, 0, b.hasPriority() ? kPriority : 0));
     if (s.cls != kAbsent) {
-      setSprite(nextSprite, {.x = 128 + 8 * combination, .y = 128, .link = nextSprite + 1, .attributes = entry(kBlue, 0, s.hasPriority() ? kPriority : 0)});
+      setSprite(nextSprite, {.x = 128 + 8 * combination,
+                             .y = 128,
+                             .link = nextSprite + 1,
+                             .attributes = entry(kBlue, 0, s.hasPriority() ? kPriority : 0)});
       ++nextSprite;
     }
     const std::pair<Layer, uint32_t> frontToBack[] = {
@@ -157,9 +165,9 @@ TEST_F(VdpRenderer, SpritesEarlierInLinkOrderWin) {
   setSprite(2, {.x = 128 + 4, .y = 128, .link = 1, .attributes = entry(kGreen)});
   setSprite(1, {.x = 128, .y = 128, .attributes = entry(kRed)});
   render(0, 1);
-  EXPECT_EQ(columns(1, 0, 12), (std::vector<uint32_t>{kRedPixel, kRedPixel, kRedPixel, kRedPixel, kGreenPixel, kGreenPixel,
-                                                       kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel,
-                                                       kGreenPixel, kBackdropPixel}));
+  EXPECT_EQ(columns(1, 0, 12),
+            (std::vector<uint32_t>{kRedPixel, kRedPixel, kRedPixel, kRedPixel, kGreenPixel, kGreenPixel, kGreenPixel,
+                                   kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel, kBackdropPixel}));
 }
 
 TEST_F(VdpRenderer, SpriteBudgetPerLineIs20WideAnd16Narrow) {
@@ -169,10 +177,14 @@ TEST_F(VdpRenderer, SpriteBudgetPerLineIs20WideAnd16Narrow) {
     // 22 sprites one cell apart on lines 0 to 7, sprite 0 among them; the first one beyond the
     // budget moves to lines 8 to 15, where it is alone and shows.
     for (uint32_t i = 0; i < 22; ++i) {
-      setSprite(i, {.x = 128 + 8 * i, .y = i == budget ? 136u : 128u, .link = i + 1 < 22 ? i + 1 : 0, .attributes = entry(kRed)});
+      setSprite(i, {.x = 128 + 8 * i,
+                    .y = i == budget ? 136u : 128u,
+                    .link = i + 1 < 22 ? i + 1 : 0,
+                    .attributes = entry(kRed)});
     }
     render(0, 9);
-    for (uint32_t i = 0; i < 22; ++i) EXPECT_EQ(pixel(8 * i, 1), i < budget ? kRedPixel : kBackdropPixel) << "sprite " << i;
+    for (uint32_t i = 0; i < 22; ++i)
+      EXPECT_EQ(pixel(8 * i, 1), i < budget ? kRedPixel : kBackdropPixel) << "sprite " << i;
     EXPECT_EQ(pixel(8 * budget, 9), kRedPixel);
   }
 }
@@ -196,7 +208,8 @@ TEST_F(VdpRenderer, SpritesAreClippedAtBothEdgesOfTheLine) {
   setSprite(0, {.x = 128 - 12, .y = 128, .widthCells = 2, .link = 1, .attributes = entry(kRed)});
   setSprite(1, {.x = 128 + 316, .y = 128, .widthCells = 2, .attributes = entry(kRed)});
   render(0, 1);
-  EXPECT_EQ(columns(1, 0, 4), (std::vector<uint32_t>{kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel, kBackdropPixel}));
+  EXPECT_EQ(columns(1, 0, 4),
+            (std::vector<uint32_t>{kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel, kBackdropPixel}));
   EXPECT_EQ(columns(1, 315, 319), (std::vector<uint32_t>{kBackdropPixel, kRedPixel, kRedPixel, kRedPixel, kRedPixel}));
 }
 

@@ -17,7 +17,8 @@ void writePattern(uint32_t pattern, const uint8_t (&pixels)[8][8]) {
   command(kVramWrite, pattern * kPatternBytes);
   for (const auto& row : pixels) {
     for (uint32_t pair = 0; pair < 8; pair += 4) {
-      writeWord(kData, static_cast<uint16_t>(row[pair] << 12 | row[pair + 1] << 8 | row[pair + 2] << 4 | row[pair + 3]));
+      writeWord(kData,
+                static_cast<uint16_t>(row[pair] << 12 | row[pair + 1] << 8 | row[pair + 2] << 4 | row[pair + 3]));
     }
   }
 }
@@ -42,7 +43,9 @@ uint16_t readWord(uint32_t offset) {
   return static_cast<uint16_t>(high << 8 | vdpReadByte(offset + 1));
 }
 
-void setRegister(uint32_t index, uint8_t value) { writeWord(kControl, static_cast<uint16_t>(0x8000 | index << 8 | value)); }
+void setRegister(uint32_t index, uint8_t value) {
+  writeWord(kControl, static_cast<uint16_t>(0x8000 | index << 8 | value));
+}
 
 void command(uint32_t code, uint32_t address) {
   writeWord(kControl, static_cast<uint16_t>((code & 3) << 14 | (address & 0x3FFF)));
@@ -67,7 +70,8 @@ void setColour(uint32_t index, uint16_t colourWord) {
 }
 
 void solidPattern(uint32_t pattern, uint32_t colourIndex) {
-  rowPattern(pattern, {colourIndex, colourIndex, colourIndex, colourIndex, colourIndex, colourIndex, colourIndex, colourIndex});
+  rowPattern(pattern,
+             {colourIndex, colourIndex, colourIndex, colourIndex, colourIndex, colourIndex, colourIndex, colourIndex});
 }
 
 void rowPattern(uint32_t pattern, std::initializer_list<uint32_t> rowColours) {
