@@ -183,8 +183,9 @@ TEST_F(VdpRenderer, SpriteBudgetPerLineIs20WideAnd16Narrow) {
                     .attributes = entry(kRed)});
     }
     render(0, 9);
-    for (uint32_t i = 0; i < 22; ++i)
+    for (uint32_t i = 0; i < 22; ++i) {
       EXPECT_EQ(pixel(8 * i, 1), i < budget ? kRedPixel : kBackdropPixel) << "sprite " << i;
+    }
     EXPECT_EQ(pixel(8 * budget, 9), kRedPixel);
   }
 }
