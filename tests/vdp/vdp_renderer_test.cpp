@@ -63,6 +63,10 @@ TEST_F(VdpRenderer, ColourWordsBecomeComponentsInStepsOf32) {
 
 TEST_F(VdpRenderer, LineLandsOnTwoRowsOfTheCanvasAtTwiceItsPosition) {
   setCell(kPlaneA, 0, 0, entry(kRed));
+  setColour(kBackdropIndex, colour(0, 0, 7));
+  vdpRenderLine(2);
+  vdpRenderLine(4);
+  setColour(kBackdropIndex, colour(2, 2, 2));
   render(3, 3);
   const uint32_t* frame = vdpFrameBuffer();
   for (const uint32_t row : {262u, 263u}) {
@@ -71,8 +75,11 @@ TEST_F(VdpRenderer, LineLandsOnTwoRowsOfTheCanvasAtTwiceItsPosition) {
     EXPECT_EQ(frame[row * kFrameBufferWidth + 256 + 639], kBackdropPixel) << row;
     EXPECT_EQ(frame[row * kFrameBufferWidth + 256 + 640], 0u) << row;
   }
-  EXPECT_EQ(frame[261 * kFrameBufferWidth + 256], 0u);
-  EXPECT_EQ(frame[264 * kFrameBufferWidth + 256], 0u);
+  // The neighbouring lines keep what they had; the canvas around the display is never drawn.
+  EXPECT_EQ(frame[261 * kFrameBufferWidth + 256 + 639], kBluePixel);
+  EXPECT_EQ(frame[264 * kFrameBufferWidth + 256 + 639], kBluePixel);
+  EXPECT_EQ(frame[255 * kFrameBufferWidth + 256], 0u);
+  EXPECT_EQ(frame[736 * kFrameBufferWidth + 256], 0u);
 }
 
 TEST_F(VdpRenderer, DisplayOffShowsOnlyTheBackdropAndScansNoSprites) {
