@@ -1,0 +1,54 @@
+/* Memory layout of the cartridge program.
+ *
+ * ROM: vectors at 0, header at 0x100, code from 0x200, the level address table at the fixed
+ * address the host reads (0x034146), then read-only data and the sound bank (32 KiB aligned, so
+ * that the Z80 sees it whole through its bank window).
+ *
+ * Work RAM: 0xFF0000-0xFF2FFF holds the fixed locations that the host save interface watches and
+ * copies (0xFF0FCA, 0xFF29F4-0xFF2D7F, 0xFF2E08-0xFF2E0F, 0xFF2E58-0xFF2E5B) and the crash report
+ * at 0xFF0000; nothing the compiler places may land there. .data and .bss start at 0xFF3000; the
+ * stack grows down from 0xFFFE00. */
+
+OUTPUT_FORMAT("elf32-m68k")
+OUTPUT_ARCH(m68k)
+ENTRY(_start)
+
+MEMORY
+{
+  rom (rx)  : ORIGIN = 0x000000, LENGTH = 0x400000
+  ram (rwx) : ORIGIN = 0xFF3000, LENGTH = 0x00CE00
+}
+
+__stack_top = 0x00FFFE00;
+
+SECTIONS
+{
+  .vectors 0x000000 : { KEEP(*(.vectors)) } > rom
+  .header 0x000100 : { KEEP(*(.header)) } > rom
+  .text 0x000200 : { *(.text.boot) *(.text .text.*) } > rom
+
+  /* The linker stops with an overlap error if the code ever grows past the table. */
+  .leveltable 0x034146 : { KEEP(*(.leveltable)) } > rom
+
+  .rodata : { *(.rodata .rodata.*) . = ALIGN(2); } > rom
+  .soundbank ALIGN(0x8000) : { KEEP(*(.soundbank)) } > rom
+
+  .data : ALIGN(2)
+  {
+    __data_start = .;
+    *(.data .data.*)
+    . = ALIGN(2);
+    __data_end = .;
+  } > ram AT > rom
+  __data_load = LOADADDR(.data);
+
+  .bss (NOLOAD) : ALIGN(2)
+  {
+    __bss_start = .;
+    *(.bss .bss.* COMMON)
+    . = ALIGN(2);
+    __bss_end = .;
+  } > ram
+
+  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.gnu*) }
+}

@@ -1,0 +1,32 @@
+#include "game.h"
+#include "levels.h"
+#include "pad.h"
+#include "scenes.h"
+#include "sound.h"
+#include "vdp.h"
+
+int main(void) {
+  vdpInit();
+  padInit();
+  soundInit();
+  for (;;) {
+    if (titleRun() == TITLE_CONTINUE) {
+      if (gameRestore(sceneIdleFrame) != RESTORED_GAME) gameNew();
+    } else {
+      gameNew();
+    }
+    for (;;) {
+      introRun();
+      levelRun();
+      ++game->levelsCleared;
+      clearRun();
+      u8 last = game->level + 1 >= LEVEL_COUNT;
+      if (last) endingRun();
+      /* Finishing a level saves, so that CONTINUE starts the next one (after the last, the
+       * first again, with the fireflies gathered so far). */
+      gameEnterLevel(last ? 0 : game->level + 1);
+      gameSave();
+      if (last) break;
+    }
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "hw.h"
+
+/* The game's screens. Each runs its own frame loop and returns when the player leaves it. */
+
+#define TITLE_NEW_GAME 0
+#define TITLE_CONTINUE 1
+u8 titleRun(void);
+
+/* The level's name and password before play. */
+void introRun(void);
+
+#define LEVEL_CLEARED 0
+/* Plays the current level (game->level) from its start or its last lit lantern. */
+u8 levelRun(void);
+
+/* The firefly tally after a level, and the ending after the last one. */
+void clearRun(void);
+void endingRun(void);
+
+/* Shared scene set-up: display off, interrupts masked, VRAM cleared, font loaded. */
+void sceneBegin(void);
+/* Display on, interrupts on. */
+void sceneShow(void);
+/* A frame with nothing else to do: empty sprite list, sound requests, wait for the blank. */
+void sceneIdleFrame(void);
+/* Loads the background plane and its tiles and sets the parallax sky for a look. */
+void sceneBackground(u8 look);
+/* Fills the frame's scroll table: plane A at `cameraX`, plane B in parallax bands. */
+void sceneScroll(s16 cameraX, s16 cameraY);
