@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libimgui-dev libstb-dev libgl1-mesa-dev libgl1-mesa-dri
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
-  gcc-m68k-linux-gnu binutils-m68k-linux-gnu z80asm
+  gcc-m68k-linux-gnu binutils-m68k-linux-gnu z80asm qemu-user
   xvfb xauth xdotool imagemagick sox
 )
 

@@ -106,15 +106,17 @@ __modsi3:
         move.l  d1,d0
         rts
 
+/* Both return the destination, in d0 and in a0: this ABI returns pointers in a0. */
 memcpy:
         movea.l 4(sp),a0
         movea.l 8(sp),a1
         move.l  12(sp),d1
-        move.l  a0,d0
         bra.s   2f
 1:      move.b  (a1)+,(a0)+
 2:      subq.l  #1,d1
         bcc.s   1b
+        move.l  4(sp),d0
+        movea.l d0,a0
         rts
 
 memset:
@@ -126,4 +128,5 @@ memset:
 2:      subq.l  #1,d1
         bcc.s   1b
         move.l  4(sp),d0
+        movea.l d0,a0
         rts
