@@ -64,6 +64,11 @@ static u8 columnSlot;
 static u8 tick;
 static u8 levelDone;
 static u8 paused;
+static u8 demo;
+static u16 demoFrames;
+static u8 demoHeld;
+
+#define DEMO_FRAMES 1800
 
 /* A gentle float for fireflies: 32 steps of a sine, in pixels. */
 static const s8 hover[32] = {0, 1, 1, 2, 2, 3, 3, 3, 3, 3, 3, 3, 2, 2, 1, 1,
@@ -313,7 +318,7 @@ static void objectsUpdate(void) {
           game->checkpointY = o->y + BLOCK_SIZE;
           sparkleAt(o->x + 4, o->y - 12);
           soundEffect(SFX_LANTERN);
-          gameSave();
+          if (!demo) gameSave();
         }
         break;
       case OBJECT_EXIT:
@@ -396,7 +401,7 @@ static void levelFrame(void) {
             TILE_PALETTE(2) | (heroFacingLeft ? TILE_HFLIP : 0) | (TILE_SPRITES + heroPattern()));
   drawObjects();
   spritesEnd();
-  sceneScroll(cameraX, cameraY);
+  sceneScroll(cameraX, cameraX, cameraY);
   soundUpdate();
   frameReadyWait();
   if (!paused) ++tick;
@@ -414,7 +419,7 @@ static void levelLoad(void) {
   heroFacingLeft = 0;
   heroPlace();
   drawAllColumns();
-  sceneScroll(cameraX, cameraY);
+  sceneScroll(cameraX, cameraX, cameraY);
 }
 
 static void pauseRun(void) {
@@ -441,7 +446,19 @@ static void respawn(void) {
   paletteFadeIn(levelFrame);
 }
 
-u8 levelRun(void) {
+/* The demo runs right and hops: held jump for most of every half second, so that each landing
+ * springs off again. A real button press ends it. */
+static void demoInput(void) {
+  if (padPressed) demoFrames = DEMO_FRAMES;
+  u8 held = PAD_RIGHT | ((demoFrames & 31) < 24 ? PAD_A : 0);
+  padPressed = held & ~demoHeld;
+  padHeld = demoHeld = held;
+}
+
+u8 levelRun(u8 playDemo) {
+  demo = playDemo;
+  demoFrames = 0;
+  demoHeld = 0;
   levelLoad();
   sceneShow();
   soundMusic(level->song);
@@ -449,7 +466,11 @@ u8 levelRun(void) {
   u8 outro = 0;
   for (;;) {
     padUpdate();
-    if ((padPressed & PAD_START) && !levelDone) pauseRun();
+    if (demo) {
+      demoInput();
+      if (++demoFrames >= DEMO_FRAMES) break;
+    }
+    if ((padPressed & PAD_START) && !levelDone && !demo) pauseRun();
     heroUpdate();
     objectsUpdate();
     cameraFollow(0);
@@ -459,6 +480,7 @@ u8 levelRun(void) {
     levelFrame();
     if (levelDone && ++outro == 90) break;
   }
+  soundMusic(MUSIC_STOP);
   paletteFadeOut(levelFrame);
-  return LEVEL_CLEARED;
+  return demo && !levelDone ? LEVEL_DEMO_OVER : LEVEL_CLEARED;
 }

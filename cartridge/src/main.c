@@ -10,14 +10,17 @@ int main(void) {
   padInit();
   soundInit();
   for (;;) {
-    if (titleRun() == TITLE_CONTINUE) {
-      if (gameRestore(sceneIdleFrame) != RESTORED_GAME) gameNew();
-    } else {
+    u8 choice = titleRun();
+    if (choice == TITLE_DEMO) {
       gameNew();
+      levelRun(1);
+      continue;
     }
+    /* CONTINUE resumes where the save left off; without a save it starts afresh. */
+    if (choice != TITLE_CONTINUE || gameRestore(sceneIdleFrame) != RESTORED_GAME) gameNew();
     for (;;) {
       introRun();
-      levelRun();
+      levelRun(0);
       ++game->levelsCleared;
       clearRun();
       u8 last = game->level + 1 >= LEVEL_COUNT;

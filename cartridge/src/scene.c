@@ -53,16 +53,16 @@ static const struct {
   u8 shift;
 } parallaxBands[] = {{96, 5}, {144, 3}, {192, 2}, {256, 1}};
 
-void sceneScroll(s16 cameraX, s16 cameraY) {
+void sceneScroll(s16 foregroundX, s16 backgroundX, s16 cameraY) {
   frameVScrollA = cameraY;
   frameVScrollB = cameraY >> 2;
-  u16 a = -cameraX & 0x3FF;
+  u16 a = -foregroundX & 0x3FF;
   u32 *line = (u32 *)frameScroll;
   u32 *end = line + SCREEN_HEIGHT;
   for (u8 band = 0; band < ARRAY_SIZE(parallaxBands) && line < end; ++band) {
     s16 untilLine = parallaxBands[band].untilRow - frameVScrollB;
     if (untilLine > SCREEN_HEIGHT) untilLine = SCREEN_HEIGHT;
-    u32 value = (u32)a << 16 | (-(cameraX >> parallaxBands[band].shift) & 0x3FF);
+    u32 value = (u32)a << 16 | (-(backgroundX >> parallaxBands[band].shift) & 0x3FF);
     u32 *stop = (u32 *)frameScroll + (untilLine < 0 ? 0 : untilLine);
     while (line < stop) *line++ = value;
   }

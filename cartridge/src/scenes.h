@@ -6,14 +6,17 @@
 
 #define TITLE_NEW_GAME 0
 #define TITLE_CONTINUE 1
+#define TITLE_DEMO 2   /* nobody pressed anything for a while */
 u8 titleRun(void);
 
 /* The level's name and password before play. */
 void introRun(void);
 
 #define LEVEL_CLEARED 0
-/* Plays the current level (game->level) from its start or its last lit lantern. */
-u8 levelRun(void);
+#define LEVEL_DEMO_OVER 1
+/* Plays the current level (game->level) from its start or its last lit lantern; in the demo the
+ * game plays itself for half a minute, saves nothing, and any button ends it. */
+u8 levelRun(u8 demo);
 
 /* The firefly tally after a level, and the ending after the last one. */
 void clearRun(void);
@@ -27,5 +30,6 @@ void sceneShow(void);
 void sceneIdleFrame(void);
 /* Loads the background plane and its tiles and sets the parallax sky for a look. */
 void sceneBackground(u8 look);
-/* Fills the frame's scroll table: plane A at `cameraX`, plane B in parallax bands. */
-void sceneScroll(s16 cameraX, s16 cameraY);
+/* Fills the frame's scroll state: plane A at (foregroundX, cameraY), plane B in parallax bands
+ * that follow backgroundX. */
+void sceneScroll(s16 foregroundX, s16 backgroundX, s16 cameraY);

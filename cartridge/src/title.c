@@ -11,6 +11,7 @@
 #define FIREFLY_COUNT 12
 #define MENU_X 16
 #define MENU_Y 18
+#define DEMO_AFTER 900   /* frames without a button before the demo starts */
 
 static const char logoText[] = "FARROWDELL";
 static u8 choice;
@@ -78,20 +79,25 @@ u8 titleRun(void) {
   textDraw(VRAM_PLANE_A, MENU_X, MENU_Y + 2, "CONTINUE", text);
   textCentre(VRAM_PLANE_A, 10, "THE LANTERNS OF THE VALLEY", text);
   textCentre(VRAM_PLANE_A, 26, "1993 THE FARROWDELL TEAM", text);
-  sceneScroll(0, 0);
+  sceneScroll(0, 0, 0);
   sceneShow();
   choice = TITLE_NEW_GAME;
   tick = 0;
   soundMusic(SONG_TITLE);
   paletteFadeIn(titleFrame);
-  for (;;) {
+  for (u16 idle = 0;; ++idle) {
     padUpdate();
+    if (padPressed) idle = 0;
     if (padPressed & (PAD_UP | PAD_DOWN)) choice ^= 1;
     if (padPressed & (PAD_START | PAD_A | PAD_C)) break;
-    sceneScroll(tick >> 1, 0);
+    if (idle == DEMO_AFTER) {
+      choice = TITLE_DEMO;
+      break;
+    }
+    sceneScroll(0, tick, 0);
     titleFrame();
   }
-  soundEffect(SFX_FIREFLY);
+  if (choice != TITLE_DEMO) soundEffect(SFX_FIREFLY);
   soundMusic(MUSIC_STOP);
   paletteFadeOut(titleFrame);
   return choice;

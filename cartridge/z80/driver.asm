@@ -121,17 +121,10 @@ clear_channel:
 	call fm_write1
 
 main_loop:
+	call dac_poll
 	ld a,(fm_addr1)
-	rrca
-	jr nc,no_timer_a
-	ld a,27h
-	ld c,timers_ack_a
-	call fm_write1
-	call dac_step
-	jr main_loop
-no_timer_a:
-	rrca
-	jr nc,main_loop
+	and 2
+	jr z,main_loop
 	ld a,27h
 	ld c,timers_ack_b
 	call fm_write1
@@ -183,6 +176,15 @@ chan_write:
 
 ; ---- Drums -------------------------------------------------------------------------------------
 
+; Plays the next drum sample if timer A has run out. Called from the main loop and between the
+; channels of a music tick, so that a busy tick does not hold the drums up.
+dac_poll:
+	ld a,(fm_addr1)
+	rrca
+	ret nc
+	ld a,27h
+	ld c,timers_ack_a
+	call fm_write1
 dac_step:
 	ld hl,(dac_left)
 	ld a,h
@@ -332,6 +334,7 @@ music_tick:
 music_channel:
 	push bc
 	call chan_tick
+	call dac_poll
 	pop bc
 	ld de,ch_size
 	add ix,de
