@@ -426,8 +426,8 @@ static void pauseRun(void) {
   soundMusic(MUSIC_PAUSE);
   paused = 1;
   /* Everything but the text line dims to half while paused. */
-  for (u8 i = 0; i < 48; ++i) framePalette[i] = colourScale(paletteBase[i], 4);
-  framePaletteDirty = 1;
+  paletteApply(4);
+  for (u8 i = 48; i < 64; ++i) framePalette[i] = paletteBase[i];
   do {
     padUpdate();
     levelFrame();
@@ -446,11 +446,28 @@ static void respawn(void) {
   paletteFadeIn(levelFrame);
 }
 
-/* The demo runs right and hops: held jump for most of every half second, so that each landing
- * springs off again. A real button press ends it. */
+/* The demo walks right and jumps where a player would: at a wall, at the edge of a gap, or for
+ * a firefly overhead; it holds the button for a full jump. A real button press ends it. */
+static u8 demoJumpFrames;
+
 static void demoInput(void) {
   if (padPressed) demoFrames = DEMO_FRAMES;
-  u8 held = PAD_RIGHT | ((demoFrames & 31) < 24 ? PAD_A : 0);
+  s16 x = WHOLE(heroX), y = WHOLE(heroY);
+  if (heroOnGround && !demoJumpFrames) {
+    u8 wall = solidSide(x + HERO_HALF_WIDTH + 6, y);
+    u8 gap = collisionAt(x + 12, y) == BLOCK_AIR && collisionAt(x + 12, y + 16) == BLOCK_AIR;
+    u8 firefly = 0;
+    for (u8 i = 0; i < objectCount; ++i) {
+      const Object *o = &objects[i];
+      if (o->type == OBJECT_FIREFLY && !o->done && o->x + 8 - x > 8 && o->x + 8 - x < 24 && y - o->y < 64) firefly = 1;
+    }
+    if (wall || gap || firefly) demoJumpFrames = 24;
+  }
+  u8 held = PAD_RIGHT;
+  if (demoJumpFrames) {
+    --demoJumpFrames;
+    held |= PAD_A;
+  }
   padPressed = held & ~demoHeld;
   padHeld = demoHeld = held;
 }
@@ -459,6 +476,7 @@ u8 levelRun(u8 playDemo) {
   demo = playDemo;
   demoFrames = 0;
   demoHeld = 0;
+  demoJumpFrames = 0;
   levelLoad();
   sceneShow();
   soundMusic(level->song);
