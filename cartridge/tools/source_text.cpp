@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 SourceFile readSource(const std::string& path) {
@@ -46,17 +47,22 @@ int parseInt(const SourceFile& file, int line, const std::string& word) {
   return static_cast<int>(value);
 }
 
-void writeBinary(const std::string& path, const std::vector<uint8_t>& bytes) {
+// An output whose bytes did not change keeps its time stamp, so that the build (which re-checks
+// custom command outputs) does not recompile what depends on it.
+static void writeIfChanged(const std::string& path, const std::string& content) {
+  std::ifstream old(path, std::ios::binary);
+  if (old && std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()) == content) return;
+  old.close();
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out << content;
   if (!out) fail("cannot write " + path);
 }
 
-void writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path);
-  out << text;
-  if (!out) fail("cannot write " + path);
+void writeBinary(const std::string& path, const std::vector<uint8_t>& bytes) {
+  writeIfChanged(path, std::string(bytes.begin(), bytes.end()));
 }
+
+void writeText(const std::string& path, const std::string& text) { writeIfChanged(path, text); }
 
 void putWord(std::vector<uint8_t>& out, uint32_t value) {
   out.push_back(static_cast<uint8_t>(value >> 8));
