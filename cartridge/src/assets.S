@@ -23,6 +23,10 @@
         asset   level1Objects, level1_objects.bin
         asset   level2Map, level2_map.bin
         asset   level2Objects, level2_objects.bin
+        asset   level3Map, level3_map.bin
+        asset   level3Objects, level3_objects.bin
+        asset   level4Map, level4_map.bin
+        asset   level4Objects, level4_objects.bin
         asset   z80Driver, z80driver.bin
         .global z80DriverEnd
 z80DriverEnd:

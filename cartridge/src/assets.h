@@ -8,6 +8,8 @@
 #include "forest_tiles.h"
 #include "level1.h"
 #include "level2.h"
+#include "level3.h"
+#include "level4.h"
 #include "logo.h"
 #include "actors.h"
 
@@ -18,6 +20,7 @@
 extern const u16 fontTiles[], actorTiles[], logoTiles[];
 extern const u16 forestTiles[], forestBlocks[], backgroundTiles[], backgroundPlane[];
 extern const u16 palTitle[], palDusk[], palNight[], palDuskSky[], palNightSky[];
-extern const u8 level1Map[], level1Objects[], level2Map[], level2Objects[];
+extern const u8 level1Map[], level1Objects[], level2Map[], level2Objects[], level3Map[], level3Objects[];
+extern const u8 level4Map[], level4Objects[];
 extern const u8 z80Driver[], z80DriverEnd[];
 extern const u8 soundBank[];

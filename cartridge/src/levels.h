@@ -31,6 +31,6 @@ _Static_assert(__builtin_offsetof(LevelRecord, index) == 0x65, "level index must
 #define OBJECT_EXIT 3
 
 extern const LevelRecord *const levelTable[];
-#define LEVEL_COUNT 2
+#define LEVEL_COUNT 4
 
 const LevelRecord *levelByIndex(u16 index);
