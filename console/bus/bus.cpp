@@ -119,9 +119,6 @@ const uint8_t* m68kDmaSource(uint32_t address) {
 void busInit(const uint8_t* image, uint32_t length, uint32_t bankCount) {
   vyr::memory::MemSet(busState.workRam, 0, sizeof busState.workRam);
   vyr::memory::MemSet(busState.z80Ram, 0, sizeof busState.z80Ram);
-  vyr::memory::MemSet(busState.vram, 0, sizeof busState.vram);
-  vyr::memory::MemSet(busState.vsram, 0, sizeof busState.vsram);
-  vyr::memory::MemSet(busState.cram, 0, sizeof busState.cram);
   busState.image = image;
   busState.imageLength = length;
 
@@ -141,6 +138,3 @@ void busInit(const uint8_t* image, uint32_t length, uint32_t bankCount) {
 BusTables& busTables() { return busState.tables; }
 uint8_t* busWorkRam() { return busState.workRam; }
 uint8_t* busZ80Ram() { return busState.z80Ram; }
-uint8_t* busVram() { return busState.vram; }
-uint8_t* busVsram() { return busState.vsram; }
-uint8_t* busCram() { return busState.cram; }

@@ -16,7 +16,7 @@ void m68kWriteLong(uint32_t address, uint32_t value);
 // work RAM ends at offset 0xFFFF, the cartridge image at its length.
 const uint8_t* m68kDmaSource(uint32_t address);
 
-// Creates (on first use) and zeroes the memories, resets the I/O registers and fills the dispatch
+// Zeroes the memories, resets the I/O registers and fills the dispatch
 // tables: ROM banks (bankCount, at most 64), VDP, work RAM, Z80 window, I/O, then backup RAM when
 // the cartridge declared some. The image is read in place and must outlive the console.
 void busInit(const uint8_t* image, uint32_t length, uint32_t bankCount);
@@ -26,18 +26,12 @@ void busInit(const uint8_t* image, uint32_t length, uint32_t bankCount);
 // (Up 0x01, Down 0x02, A 0x10, Start 0x20). Written under the frame lock.
 void busSetControllerState(uint16_t buttons);
 
-// The memories the bus owns, for the chips and the host that reach them directly. Each lives
-// from the first busInit to the end of the process.
+// The memories the bus owns, for the chips and the host that reach them directly; they live for
+// the whole process.
 constexpr uint32_t kWorkRamSize = 0x10000;  // 68000 0xE00000-0xFFFFFF, 32 mirrors
 constexpr uint32_t kZ80RamSize = 0x2000;
-constexpr uint32_t kVramSize = 0x10000;
-constexpr uint32_t kVsramSize = 80;
-constexpr uint32_t kCramSize = 128;
 uint8_t* busWorkRam();
 uint8_t* busZ80Ram();
-uint8_t* busVram();
-uint8_t* busVsram();
-uint8_t* busCram();
 
 // Dispatch tables, indexed by the bank (address bits 16 to 23). Byte handlers get the address
 // masked to 24 bits, the bank and the offset within it (bits 0 to 15). Words are written as two

@@ -4,14 +4,12 @@
 
 #include "console/bus/bus.h"
 
-// Everything the 68000 memory map owns besides the cartridge's backup RAM: one instance for the
-// process, zeroed memories and filled tables after busInit.
+// Everything the 68000 memory map owns besides the cartridge's backup RAM and the VDP's memories
+// (kept in the VDP's own state): one instance for the process, zeroed memories and filled tables
+// after busInit.
 struct BusState {
   uint8_t workRam[kWorkRamSize];
   uint8_t z80Ram[kZ80RamSize];
-  uint8_t vram[kVramSize];
-  uint8_t vsram[kVsramSize];
-  uint8_t cram[kCramSize];
   const uint8_t* image;
   uint32_t imageLength;
   BusTables tables;

@@ -61,7 +61,7 @@ struct M68kDescription {
   const char* pattern;
   M68kPatternList fields[8];
   M68kHandler handler;
-  const char* mnemonic;  // what the debug disassembler prints for the form
+  const char* mnemonic;  // the form's name, for diagnostics
 };
 
 // What m68kInit generated for one opcode: the form's handler, its first four operand fields
