@@ -10,7 +10,6 @@
 
 #include "console/sound/audio.h"
 #include "console/sound/psg.h"
-#include "console/sound/ym2612.h"
 #include "tests/audio/sound_frame.h"
 #include "tests/audio/test_stream.h"
 #include "vyr/audio/buffer.h"
@@ -68,9 +67,7 @@ TEST_F(Pipeline, FmSampleComesOnEvery174thTickAndTheFirstOneCreatesTheChip) {
 
   fmTick();
   EXPECT_EQ(audioMix.fmCountdown, 173);
-  // The chip's own module may not build chips yet; then there is simply no chip.
-  static FmChip* const probe = QV_YM2612_create(kFmClock, kAudioSampleRate);
-  EXPECT_EQ(audioFmChip() != nullptr, probe != nullptr);
+  EXPECT_NE(audioFmChip(), nullptr);
   EXPECT_EQ(audioMix.fmLeft, 0);  // a new chip is silent
 }
 
