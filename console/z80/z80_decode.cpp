@@ -1,6 +1,7 @@
 // Builds the three decode tables from the description lists when the console starts.
 #include "console/z80/z80_decode.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,9 +78,9 @@ void z80BuildTable(Z80DecodeTable& table, Z80OpcodeDesc* list, Z80Handler defaul
       if ((opcode & fixedMask) != fixedBits) continue;
       bool allowed = true;
       for (int32_t field = 0; field < desc->operandCount && allowed; ++field) {
-        const uint16_t value = static_cast<uint16_t>((opcode & desc->operandMasks[field]) >> desc->operandShifts[field]);
-        const int32_t width = __builtin_popcount(desc->operandMasks[field]);
-        allowed = z80ValueAllowed(desc->allowed[field], value, width);
+        const uint16_t mask = desc->operandMasks[field];
+        const auto value = static_cast<uint16_t>((opcode & mask) >> desc->operandShifts[field]);
+        allowed = z80ValueAllowed(desc->allowed[field], value, std::popcount(mask));
       }
       if (!allowed) continue;
       Z80DecodeEntry& entry = table.entries[opcode];

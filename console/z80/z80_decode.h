@@ -48,7 +48,3 @@ extern Z80DecodeTable z80EdTable;
 // Fills the table with the default handler, then claims the opcodes of each description of the
 // list. An opcode claimed twice is a broken list: the program reports it and exits with -1.
 void z80BuildTable(Z80DecodeTable& table, Z80OpcodeDesc* list, Z80Handler defaultHandler);
-
-// Fetches the next opcode byte through the table (counting it in R), splits it into the
-// description's fields and runs the handler at stage 1; returns the handler's result.
-int32_t z80DispatchPrefixed(const Z80DecodeTable& table);

@@ -6,7 +6,7 @@
 // charges its cycles to the wait counter and returns 0; the prefixes return the next stage.
 // Families that differ only in the operation are templates instantiated in their own files.
 
-// Prefixes and the table defaults (z80_step.cpp, z80_decode.cpp).
+// The prefixes (z80_step.cpp).
 int32_t z80PrefixCB(int32_t stage, const uint16_t* operands);
 int32_t z80PrefixDD(int32_t stage, const uint16_t* operands);
 int32_t z80PrefixED(int32_t stage, const uint16_t* operands);

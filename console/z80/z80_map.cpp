@@ -3,11 +3,9 @@
 // the 68000's address space. Both emulation threads come through here without the frame lock, so
 // each access to the RAM, the bank register and the FM chip is indivisible on its own.
 #include <atomic>
-#include <mutex>
 
 #include "console/bus/bus.h"
 #include "console/sound/audio.h"
-#include "console/sound/spin_lock.h"
 #include "console/sound/ym2612.h"
 #include "console/vdp/vdp.h"
 #include "console/z80/z80.h"
@@ -16,9 +14,6 @@ namespace {
 
 // Base of the bank window in the 68000's space: address bits 15 to 23.
 std::atomic<uint32_t> bankBase{0};
-// Held across the data-pin and address-pin calls that make one FM chip access, so that the other
-// thread's accesses cannot come between them.
-SpinLock fmPinsLock;
 
 constexpr uint16_t kRamMask = 0x1FFF;
 constexpr uint32_t kBankMask = 0xFF8000;
@@ -33,21 +28,12 @@ std::atomic_ref<uint8_t> RamByte(uint16_t address) { return std::atomic_ref<uint
 
 // A1 and A0 are address bits 1 and 0: the four ports repeat through 0x4000-0x5FFF. Whichever
 // port is read gives the status. Without a chip the pins answer nothing and the byte that the
-// status would have replaced, the address's low byte, is what the read returns.
+// status would have replaced, the address's low byte, is what the read returns. The chip's port
+// calls keep each access whole against the other thread and against sample generation.
 uint8_t FmRead(uint16_t address) {
   uint8_t value = static_cast<uint8_t>(address);
-  std::lock_guard<SpinLock> hold(fmPinsLock);
-  FmChip* chip = audioFmChip();
-  QV_YM2612_setAddressPinsCSRDWRA1A0(chip, 0, 0, 1, (address >> 1) & 1, address & 1);
-  QV_YM2612_getDataPinsD07(chip, &value);
+  fmReadPort(audioFmChip(), address & 3, &value);
   return value;
-}
-
-void FmWrite(uint16_t address, uint8_t value) {
-  std::lock_guard<SpinLock> hold(fmPinsLock);
-  FmChip* chip = audioFmChip();
-  QV_YM2612_setDataPinsD07(chip, value);
-  QV_YM2612_setAddressPinsCSRDWRA1A0(chip, 0, 1, 0, (address >> 1) & 1, address & 1);
 }
 
 // Each write shifts the register right and brings bit 0 of the byte in at bit 23, so nine writes
@@ -85,7 +71,7 @@ void z80WriteByte(uint16_t address, uint8_t value) {
       RamByte(address).store(value, std::memory_order_relaxed);
       return;
     case 2:
-      FmWrite(address, value);
+      fmWritePort(audioFmChip(), address & 3, value);
       return;
     case 3:
       if (address < 0x6100) {

@@ -34,6 +34,7 @@ void z80RequestInterrupt(int8_t level) {
 
 namespace {
 
+// The current opcode and its operand fields, as the table's description splits them.
 inline void z80LatchOpcode(const Z80DecodeEntry& entry, uint8_t opcode) {
   z80.opcode = opcode;
   const Z80OpcodeDesc* desc = entry.desc;
@@ -65,8 +66,8 @@ bool z80AcceptInterrupt() {
   return true;
 }
 
-}  // namespace
-
+// Fetches the byte after a prefix through the prefix's table, counting it in R, and runs its
+// handler at stage 1.
 int32_t z80DispatchPrefixed(const Z80DecodeTable& table) {
   z80CountRefresh();
   const uint8_t opcode = z80Fetch();
@@ -76,27 +77,20 @@ int32_t z80DispatchPrefixed(const Z80DecodeTable& table) {
 }
 
 // A prefix byte costs a step of its own (stage 0 asks for the next stage); at stage 1 it fetches
-// the byte after it, which may be another prefix that chains within the same step.
-int32_t z80PrefixDD(int32_t stage, const uint16_t*) {
+// the byte after it, which may be another prefix that chains within the same step. DD and FD
+// select their index register for the instruction they start; ED deselects both.
+int32_t z80EnterPrefix(int32_t stage, int32_t ixSelected, int32_t iySelected, const Z80DecodeTable& table) {
   if (stage == 0) return 1;
-  z80.ixSelected = 1;
-  z80.iySelected = 0;
-  return z80DispatchPrefixed(z80MainTable);
+  z80.ixSelected = ixSelected;
+  z80.iySelected = iySelected;
+  return z80DispatchPrefixed(table);
 }
 
-int32_t z80PrefixFD(int32_t stage, const uint16_t*) {
-  if (stage == 0) return 1;
-  z80.ixSelected = 0;
-  z80.iySelected = 1;
-  return z80DispatchPrefixed(z80MainTable);
-}
+}  // namespace
 
-int32_t z80PrefixED(int32_t stage, const uint16_t*) {
-  if (stage == 0) return 1;
-  z80.ixSelected = 0;
-  z80.iySelected = 0;
-  return z80DispatchPrefixed(z80EdTable);
-}
+int32_t z80PrefixDD(int32_t stage, const uint16_t*) { return z80EnterPrefix(stage, 1, 0, z80MainTable); }
+int32_t z80PrefixFD(int32_t stage, const uint16_t*) { return z80EnterPrefix(stage, 0, 1, z80MainTable); }
+int32_t z80PrefixED(int32_t stage, const uint16_t*) { return z80EnterPrefix(stage, 0, 0, z80EdTable); }
 
 // DD CB d op and FD CB d op: the displacement comes before the operation byte; it is skipped
 // here and read back behind the operation by the handler.

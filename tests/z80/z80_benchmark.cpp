@@ -3,11 +3,14 @@
 // emulated second; "realtime" is how many times that one core manages.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "console/bus/bus.h"
 #include "console/bus/cartridge.h"
+#include "console/sound/audio.h"
 #include "console/z80/z80.h"
 
 namespace {
@@ -43,8 +46,16 @@ const uint8_t kDriver[] = {
     0x18, 0xD4,              // JR loop
 };
 
+// Sixteen register and value pairs for part I: operator settings of channel 1, its frequency and
+// a key-on, as a driver sends them to start a note.
+const uint8_t kNoteTable[32] = {0x30, 0x71, 0x34, 0x0D, 0x38, 0x33, 0x3C, 0x01, 0x40, 0x23, 0x44, 0x2D,
+                                0x48, 0x26, 0x4C, 0x00, 0x50, 0x5F, 0x54, 0x99, 0x58, 0x5F, 0x5C, 0x94,
+                                0xB0, 0x32, 0xB4, 0xC0, 0xA4, 0x22, 0xA0, 0x69};
+
 void BM_Z80DriverLoop(benchmark::State& state) {
   static std::vector<uint8_t> image(0x20000, 0);
+  std::copy(std::begin(kNoteTable), std::end(kNoteTable), image.begin());
+  for (int tick = 0; tick < kFmTicksPerSample && audioFmChip() == nullptr; ++tick) fmTick();
   cartridgeReadHeader(image.data(), static_cast<uint32_t>(image.size()));
   busInit(image.data(), static_cast<uint32_t>(image.size()), cartridgeBankCount(static_cast<uint32_t>(image.size())));
   z80Init();

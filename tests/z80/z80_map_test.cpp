@@ -1,13 +1,29 @@
 // The Z80's address map as the Z80 and the 68000 see it, and its use from two threads at once.
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "console/bus/bus.h"
+#include "console/sound/audio.h"
+#include "console/sound/psg.h"
+#include "console/vdp/vdp.h"
 #include "tests/z80/z80_fixture.h"
 
 namespace {
 
 using Z80Map = Z80Fixture;
+
+// The sound thread creates the FM chip with its first FM sample; it then lives to the end of the
+// process.
+void CreateFmChip() {
+  for (int tick = 0; tick < kFmTicksPerSample && audioFmChip() == nullptr; ++tick) fmTick();
+  ASSERT_NE(audioFmChip(), nullptr);
+}
+
+void WriteFmRegister(uint16_t port, uint8_t reg, uint8_t value) {
+  z80WriteByte(port, reg);
+  z80WriteByte(port + 1, value);
+}
 
 TEST_F(Z80Map, RamAndItsMirrorFromBothSides) {
   z80WriteByte(0x2005, 0x5A);
@@ -66,12 +82,65 @@ TEST_F(Z80Map, BankRegisterAndPortsReadFF) {
   EXPECT_EQ(z80ReadByte(0x8000), image_[0]);
 }
 
-// Until the FM chip exists, a status read answers the low byte of the address it read.
-TEST_F(Z80Map, FmStatusWithoutAChipIsTheAddressLowByte) {
-  EXPECT_EQ(z80ReadByte(0x4000), 0x00);
+// Until the FM chip exists an access reaches the pins with no chip, which report it; a status read
+// then answers the low byte of the address it read.
+TEST_F(Z80Map, FmAccessBeforeTheChipExists) {
+  if (audioFmChip() != nullptr) GTEST_SKIP() << "an earlier test in this process created the FM chip";
+  testing::internal::CaptureStderr();
   EXPECT_EQ(z80ReadByte(0x4003), 0x03);
-  EXPECT_EQ(z80ReadByte(0x5FFE), 0xFE);
-  EXPECT_EQ(m68kReadByte(0xA04001), 0x01);
+  EXPECT_EQ(m68kReadByte(0xA05FFE), 0xFE);
+  z80WriteByte(0x4000, 0x22);
+  const std::string readReport =
+      "QV_YM2612_setAddressPinsCSRDWRA1A0:ym2612 is NULL\nQV_YM2612_getDataPinsD07:ym2612 is NULL\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            readReport + readReport +
+                "QV_YM2612_setDataPinsD07:ym2612 is NULL\nQV_YM2612_setAddressPinsCSRDWRA1A0:ym2612 is NULL\n");
+}
+
+TEST_F(Z80Map, FmStatusIsTheSameOnAllFourPortsFromBothSides) {
+  CreateFmChip();
+  testing::internal::CaptureStderr();
+  WriteFmRegister(0x4000, 0x24, 0xFF);  // timer A at 1023: it overflows within one sample
+  WriteFmRegister(0x4000, 0x25, 0x03);
+  WriteFmRegister(0x5FFC, 0x27, 0x05);  // start it, with its flag; the ports repeat every 4 bytes
+  for (int tick = 0; tick < kFmTicksPerSample; ++tick) fmTick();
+  for (uint16_t port = 0; port < 4; ++port) {
+    EXPECT_EQ(z80ReadByte(0x4000 + port), 0x01) << port;
+    EXPECT_EQ(m68kReadByte(0xA05FFC + port), 0x01) << port;
+  }
+  m68kWriteByte(0xA04000, 0x27);  // the 68000 stops the timer and clears its flag
+  m68kWriteByte(0xA04001, 0x10);
+  EXPECT_EQ(z80ReadByte(0x4002), 0x00);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(Z80Map, PsgAtPortOffset0x11FromBothSides) {
+  z80WriteByte(0x7F11, 0x90);  // channel 0 at full volume
+  for (int update = 0; update < 64 && psgOutput() == 0; ++update) psgUpdate();
+  ASSERT_EQ(psgOutput(), 2340);
+  z80WriteByte(0x7F11, 0x9F);  // channel 0 silent
+  EXPECT_EQ(psgOutput(), 0);
+  m68kWriteByte(0xA07F10, 0x90);
+  EXPECT_EQ(psgOutput(), 2340);
+  m68kWriteByte(0xA07F17, 0x9F);
+  EXPECT_EQ(psgOutput(), 0);
+}
+
+TEST_F(Z80Map, VdpDataAndControlPortsAtPortOffsets0To7) {
+  const auto command = [](uint16_t first, uint16_t second) {
+    for (uint16_t word : {first, second}) {
+      z80WriteByte(0x7F04, static_cast<uint8_t>(word >> 8));
+      z80WriteByte(0x7F05, static_cast<uint8_t>(word));
+    }
+  };
+  command(0x4100, 0x0000);     // VRAM write at 0x0100
+  z80WriteByte(0x7F00, 0x12);  // the data port's high byte
+  z80WriteByte(0x7F01, 0x34);  // the low byte completes the word
+  command(0x0100, 0x0000);     // VRAM read at 0x0100, which the DMA pointer shows
+  const uint8_t* vram = vdpDmaPointer();
+  ASSERT_NE(vram, nullptr);
+  EXPECT_EQ(vram[0], 0x12);
+  EXPECT_EQ(vram[1], 0x34);
 }
 
 TEST_F(Z80Map, BusRequestAndResetRegistersFromThe68000) {
@@ -87,17 +156,23 @@ TEST_F(Z80Map, BusRequestAndResetRegistersFromThe68000) {
   EXPECT_EQ(z80.resetRequest.load(), 0);
 }
 
-// The Z80 counts in its RAM while the 68000 fills another part of it and moves the bank
-// register; neither disturbs the other. Under ThreadSanitizer this also shows the accesses are
-// free of data races.
+// The Z80 counts in its RAM and polls the FM status while the 68000 fills another part of the RAM,
+// writes FM registers and moves the bank register; neither disturbs the other, and the FM chip
+// sees no broken access. Under ThreadSanitizer this also shows the accesses are free of data races.
 TEST_F(Z80Map, BothThreadsUseTheMapAtOnce) {
+  CreateFmChip();
   // loop: LD HL,(0x1800); INC HL; LD (0x1800),HL; LD A,(0x4000); LD (0x6000),A; JR loop
   Load(0x0000, {0x2A, 0x00, 0x18, 0x23, 0x22, 0x00, 0x18, 0x3A, 0x00, 0x40, 0x32, 0x00, 0x60, 0x18, 0xF1});
   Start(0x0000);
+  testing::internal::CaptureStderr();
   std::atomic<bool> done{false};
   std::thread m68k([&] {
     for (int round = 0; round < 50; ++round) {
       for (uint32_t i = 0; i < 0x100; ++i) m68kWriteByte(0xA01000 + i, static_cast<uint8_t>(i + round));
+      for (uint32_t slot = 0; slot < 16; ++slot) {
+        m68kWriteByte(0xA04000, static_cast<uint8_t>(0x40 + slot));  // total levels
+        m68kWriteByte(0xA04001, static_cast<uint8_t>(round));
+      }
       m68kWriteByte(0xA06000, 1);
     }
     done = true;
@@ -108,6 +183,7 @@ TEST_F(Z80Map, BothThreadsUseTheMapAtOnce) {
     ++steps;
   }
   m68k.join();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   for (uint32_t i = 0; i < 0x100; ++i) ASSERT_EQ(z80ReadByte(0x1000 + i), static_cast<uint8_t>(i + 49));
   // Each pass of the loop takes 82 steps and adds one.
   const int passes = z80ReadByte(0x1800) | z80ReadByte(0x1801) << 8;

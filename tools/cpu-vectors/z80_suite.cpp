@@ -144,8 +144,8 @@ struct Allowance {
 const Allowance kAllowances[] = {
     {"SCF and CCF copy bits 5 and 3 of F from A",
      [](const TestRun& run, const Difference& d) {
-       return run.instruction.table == &z80MainTable && (run.instruction.opcode == 0x37 || run.instruction.opcode == 0x3F) &&
-              IsFlagDifferenceWithin(d, 0x28);
+       const uint8_t op = run.instruction.opcode;
+       return run.instruction.table == &z80MainTable && (op == 0x37 || op == 0x3F) && IsFlagDifferenceWithin(d, 0x28);
      }},
     {"BIT changes S, bit 5 and bit 3 of F only when it tests that bit, which they then copy",
      [](const TestRun& run, const Difference& d) {
@@ -189,11 +189,11 @@ const Allowance kAllowances[] = {
      }},
 };
 
-bool Explained(const TestRun& run, const Difference& d) {
+const Allowance* FindAllowance(const TestRun& run, const Difference& d) {
   for (const Allowance& allowance : kAllowances) {
-    if (allowance.explains(run, d)) return true;
+    if (allowance.explains(run, d)) return &allowance;
   }
-  return false;
+  return nullptr;
 }
 
 // --- Running one test ---
@@ -268,7 +268,8 @@ TestRun RunTest(const json& test) {
     listed[address] = true;
     char name[32];
     std::snprintf(name, sizeof name, "ram 0x%04X", address);
-    if (testMemory[address] != byte[1].get<uint8_t>()) run.differences.push_back({name, byte[1].get<uint8_t>(), testMemory[address]});
+    const uint8_t expected = byte[1].get<uint8_t>();
+    if (testMemory[address] != expected) run.differences.push_back({name, expected, testMemory[address]});
   }
   for (uint16_t address : writtenAddresses) {
     if (listed[address]) continue;
@@ -284,8 +285,10 @@ TestRun RunTest(const json& test) {
 void PrintFailure(const json& test, const TestRun& run) {
   std::printf("  %s:", test["name"].get<std::string>().c_str());
   for (const Difference& d : run.differences) {
-    std::printf(" %s%s expected 0x%llX got 0x%llX;", Explained(run, d) ? "(allowed) " : "", d.field.c_str(),
-                static_cast<unsigned long long>(d.expected), static_cast<unsigned long long>(d.actual));
+    std::printf(" %s expected 0x%llX got 0x%llX", d.field.c_str(), static_cast<unsigned long long>(d.expected),
+                static_cast<unsigned long long>(d.actual));
+    const Allowance* allowance = FindAllowance(run, d);
+    std::printf("%s%s;", allowance != nullptr ? ", allowed: " : "", allowance != nullptr ? allowance->rule : "");
   }
   std::printf("\n");
 }
@@ -304,7 +307,7 @@ FileResult RunZ80File(const json& tests, bool verbose) {
   for (const json& test : tests) {
     const TestRun run = RunTest(test);
     bool allExplained = true;
-    for (const Difference& d : run.differences) allExplained = allExplained && Explained(run, d);
+    for (const Difference& d : run.differences) allExplained = allExplained && FindAllowance(run, d) != nullptr;
     if (run.differences.empty()) {
       ++result.passed;
     } else if (allExplained) {
