@@ -48,8 +48,9 @@ TEST(CrashHandler, CrashLeavesReportBesideTheExecutable) {
   const ChildResult crash = RunInChild([] {
     vyr::debug::InstallCrashHandler();
     // An address in the never-mapped first page, but not null (the sanitizers catch a null store).
-    volatile int* nowhere = reinterpret_cast<volatile int*>(0x10);
-    *nowhere = 1;
+    // The address goes through a volatile so the compiler cannot see (and warn about) the store.
+    volatile uintptr_t nowhere = 0x10;
+    *reinterpret_cast<volatile int*>(nowhere) = 1;
   });
   ASSERT_TRUE(WIFSIGNALED(crash.status));
   EXPECT_EQ(WTERMSIG(crash.status), SIGSEGV);  // the process still ends by its signal

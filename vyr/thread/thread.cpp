@@ -40,8 +40,13 @@ Thread::~Thread() {
 
 void* Thread::Start(void* self) {
   auto* thread = static_cast<Thread*>(self);
-  thread->threadId_ = static_cast<uint32_t>(syscall(SYS_gettid));
+  // The thread names itself before its body runs, so the body always sees its own name.
+  char shortName[16];
+  std::strncpy(shortName, thread->name_.c_str(), sizeof shortName - 1);
+  shortName[sizeof shortName - 1] = '\0';
+  pthread_setname_np(pthread_self(), shortName);
   currentName = thread->name_.c_str();
+  thread->threadId_ = static_cast<uint32_t>(syscall(SYS_gettid));
   thread->Entry();
   return nullptr;
 }
@@ -49,10 +54,6 @@ void* Thread::Start(void* self) {
 void Thread::Run() {
   if (pthread_create(&handle_, nullptr, &Thread::Start, this) != 0) return;
   started_ = true;
-  char shortName[16];
-  std::strncpy(shortName, name_.c_str(), sizeof shortName - 1);
-  shortName[sizeof shortName - 1] = '\0';
-  pthread_setname_np(handle_, shortName);
 }
 
 void Thread::Join() {
