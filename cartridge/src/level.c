@@ -326,7 +326,7 @@ static void objectsUpdate(void) {
           levelDone = 1;
           o->done = 1;
           sparkleAt(o->x + 4, o->y - 20);
-          soundMusic(MUSIC_STOP);
+          soundMusic(SONG_CLEAR);
           soundEffect(SFX_LANTERN);
         }
         break;
@@ -496,7 +496,7 @@ u8 levelRun(u8 playDemo) {
     if (WHOLE(heroY) > LEVEL_HEIGHT * BLOCK_SIZE + 48) respawn();
     cyclePalette();
     levelFrame();
-    if (levelDone && ++outro == 90) break;
+    if (levelDone && ++outro == 170) break;   /* the fanfare plays out */
   }
   soundMusic(MUSIC_STOP);
   paletteFadeOut(levelFrame);

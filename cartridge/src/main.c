@@ -9,6 +9,7 @@ int main(void) {
   vdpInit();
   padInit();
   soundInit();
+  bootRun();
   for (;;) {
     u8 choice = titleRun();
     if (choice == TITLE_DEMO) {

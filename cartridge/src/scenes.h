@@ -4,6 +4,9 @@
 
 /* The game's screens. Each runs its own frame loop and returns when the player leaves it. */
 
+/* Who made the game, once at power-on. */
+void bootRun(void);
+
 #define TITLE_NEW_GAME 0
 #define TITLE_CONTINUE 1
 #define TITLE_DEMO 2   /* nobody pressed anything for a while */

@@ -5,27 +5,52 @@
 #include "palette.h"
 #include "scenes.h"
 #include "sound.h"
+#include "sprites.h"
 #include "text.h"
 #include "vdp.h"
 
 #define TEXT_FLAGS (TILE_PRIORITY | TILE_PALETTE(3))
 
 /* Shows what the caller drew for at least `minimum` frames and at most `maximum`, Start or A
- * ending it early once the minimum has passed. */
-static void holdScreen(u16 minimum, u16 maximum) {
+ * ending it early once the minimum has passed; `frame` draws and waits for each frame. */
+static void holdScreen(u16 minimum, u16 maximum, void (*frame)(void)) {
   sceneShow();
-  paletteFadeIn(sceneIdleFrame);
-  for (u16 frame = 0; frame < maximum; ++frame) {
+  paletteFadeIn(frame);
+  for (u16 shown = 0; shown < maximum; ++shown) {
     padUpdate();
-    if (frame >= minimum && (padPressed & (PAD_START | PAD_A | PAD_C))) break;
-    sceneIdleFrame();
+    if (shown >= minimum && (padPressed & (PAD_START | PAD_A | PAD_C))) break;
+    frame();
   }
-  paletteFadeOut(sceneIdleFrame);
+  paletteFadeOut(frame);
 }
 
 static void textScreen(void) {
   sceneBegin();
   paletteLoad(0, palDusk, 4);
+}
+
+/* The hero blinking under the team's name, a firefly circling it. */
+static u8 bootTick;
+
+static void bootFrame(void) {
+  static const s8 circle[16] = {0, 6, 11, 14, 16, 14, 11, 6, 0, -6, -11, -14, -16, -14, -11, -6};
+  spritesBegin();
+  u8 step = bootTick >> 2 & 15;
+  spriteAdd(156 + circle[step] * 2, 92 + circle[(step + 4) & 15], SPRITE_SIZE(1, 1),
+            TILE_PALETTE(3) | (TILE_SPRITES + ACTORS_FIREFLY0 + (bootTick >> 2 & 1)));
+  spriteAdd(148, 96, SPRITE_SIZE(3, 3),
+            TILE_PALETTE(2) | (TILE_SPRITES + ((bootTick & 0x7F) < 6 ? ACTORS_HERO_IDLE1 : ACTORS_HERO_IDLE0)));
+  spritesEnd();
+  soundUpdate();
+  frameReadyWait();
+  ++bootTick;
+}
+
+void bootRun(void) {
+  textScreen();
+  textCentre(VRAM_PLANE_A, 17, "THE FARROWDELL TEAM", TEXT_FLAGS);
+  textCentre(VRAM_PLANE_A, 19, "PRESENTS", TEXT_FLAGS);
+  holdScreen(0, 120, bootFrame);
 }
 
 void introRun(void) {
@@ -38,7 +63,7 @@ void introRun(void) {
   char password[] = "PASSWORD ....";
   for (u8 i = 0; i < 4; ++i) password[9 + i] = level->password >> (24 - i * 8);
   textCentre(VRAM_PLANE_A, 17, password, TEXT_FLAGS);
-  holdScreen(30, 150);
+  holdScreen(30, 150, sceneIdleFrame);
 }
 
 void clearRun(void) {
@@ -54,7 +79,7 @@ void clearRun(void) {
   textCentre(VRAM_PLANE_A, 11, "IS ALIGHT AGAIN", TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 15, count, TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 17, total, TEXT_FLAGS);
-  holdScreen(60, 240);
+  holdScreen(60, 240, sceneIdleFrame);
 }
 
 void endingRun(void) {
@@ -67,6 +92,6 @@ void endingRun(void) {
   textCentre(VRAM_PLANE_A, 14, total, TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 19, "THANK YOU FOR PLAYING", TEXT_FLAGS);
   soundMusic(SONG_TITLE);
-  holdScreen(120, 1800);
+  holdScreen(120, 1800, sceneIdleFrame);
   soundMusic(MUSIC_STOP);
 }

@@ -11,13 +11,14 @@
 // eighth triplet ...; dots allowed), qN release the note N ticks before its end (0: legato),
 // notes a-g with + or # (sharp) and - (flat), r rest, ^ tie (lengthens the last note or rest),
 // [ ... ]N repeat, L loop point (the channel jumps back there at its end; without it, to its
-// start), | bar line (ignored). On the drums channel the notes are the drums' keys.
+// start), ! end (the channel stops there instead of looping: for jingles), | bar line
+// (ignored). On the drums channel the notes are the drums' keys.
 //
 // Channel stream bytes (durations in ticks of 1/24 quarter note):
 //   0x00 D        rest D ticks           0x01..0x7F D  note (octave << 4 | semitone + 1) or drum
 //   0x80 I        instrument I           0x81 V        volume V
 //   0x82 G        gate G                 0x84 D        hold the sounding note D ticks more
-//   0xFF LO HI    jump to the Z80 address LO HI
+//   0xFE          end of the channel     0xFF LO HI    jump to the Z80 address LO HI
 
 #include <cctype>
 #include <cmath>
@@ -44,6 +45,7 @@ struct ChannelParser {
   int octave = 4;
   int length = 24;
   int loopEvent = -1;
+  bool ended = false;
   std::vector<Event> events = {};
 
   [[noreturn]] void error(const std::string& message) {
@@ -74,6 +76,12 @@ struct ChannelParser {
     while (more()) {
       char c = text[pos++];
       if (std::isspace(static_cast<unsigned char>(c)) || c == '|') continue;
+      if (ended) error("nothing may follow the end '!'");
+      if (c == '!') {
+        if (depth) error("end inside a repeat");
+        ended = true;
+        continue;
+      }
       if (c == ']') {
         if (depth == 0) error("']' without '['");
         return;
@@ -183,12 +191,15 @@ std::vector<BankPiece> compileSong(const std::string& path, const NamedIndex& in
     ChannelParser parser{file, firstLine[channel], text[channel], channel == 5, instruments, drumKeys};
     parser.parse(0);
     int loopFrom = parser.loopEvent < 0 ? 0 : parser.loopEvent;
-    int ticks = loopTicks(parser.events, loopFrom);
-    if (ticks == 0) failAt(file, firstLine[channel], "channel has no notes to loop");
-    if (referenceLoop < 0) referenceLoop = ticks;
-    else if (ticks != referenceLoop)
-      std::fprintf(stderr, "%s: warning: %s loops after %d ticks, others after %d\n", path.c_str(), kChannels[channel], ticks,
-                   referenceLoop);
+    // Looping channels should come round together; the channels of a jingle end when they like.
+    if (!parser.ended) {
+      int ticks = loopTicks(parser.events, loopFrom);
+      if (ticks == 0) failAt(file, firstLine[channel], "channel has no notes to loop");
+      if (referenceLoop < 0) referenceLoop = ticks;
+      else if (ticks != referenceLoop)
+        std::fprintf(stderr, "%s: warning: %s loops after %d ticks, others after %d\n", path.c_str(), kChannels[channel],
+                     ticks, referenceLoop);
+    }
 
     BankPiece stream{header.name + ":" + kChannels[channel], {}, {}};
     size_t loopOffset = 0;
@@ -208,10 +219,14 @@ std::vector<BankPiece> compileSong(const std::string& path, const NamedIndex& in
         stream.bytes.push_back(static_cast<uint8_t>(std::min(left, 255)));
       }
     }
-    stream.bytes.push_back(0xFF);
-    stream.fixups.push_back({stream.bytes.size(), stream.name, static_cast<uint32_t>(loopOffset)});
-    stream.bytes.push_back(0);
-    stream.bytes.push_back(0);
+    if (parser.ended) {
+      stream.bytes.push_back(0xFE);
+    } else {
+      stream.bytes.push_back(0xFF);
+      stream.fixups.push_back({stream.bytes.size(), stream.name, static_cast<uint32_t>(loopOffset)});
+      stream.bytes.push_back(0);
+      stream.bytes.push_back(0);
+    }
     header.fixups.push_back({slot, stream.name, 0});
     streams.push_back(std::move(stream));
   }

@@ -386,6 +386,8 @@ drum_event:
 command:
 	cp 0FFh
 	jr z,cmd_jump
+	cp 0FEh
+	jr z,cmd_end
 	ld c,(hl)
 	inc hl
 	cp 80h
@@ -400,6 +402,11 @@ command:
 	ld (ix+ch_ptr),l
 	ld (ix+ch_ptr+1),h
 	ret
+cmd_end:
+	ld (ix+ch_active),0	; the last note has had its time
+	bit 7,(ix+ch_part)
+	ret nz
+	jp key_off
 cmd_jump:
 	ld a,(hl)
 	inc hl
