@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// The sound side of a frame: 127,840 iterations of 7 master clocks, one per 68000 clock. The Z80
+// and the PSG take a tick every 15 master clocks, the FM chip every 7.
+inline constexpr uint64_t kSoundIterationsPerFrame = 127840;
+inline constexpr uint64_t kMasterClocksPerIteration = 7;
+inline constexpr uint64_t kMasterClocksPerZ80Step = 15;
+inline constexpr uint64_t kMasterClocksPerFmTick = 7;
+inline constexpr uint64_t kMasterClocksPerPsgTick = 15;
+
+// Master clocks each sound chip has been given and not yet used, carried from frame to frame.
+struct SoundClocks {
+  uint64_t z80 = 0;
+  uint64_t fm = 0;
+  uint64_t psg = 0;
+
+  bool operator==(const SoundClocks&) const = default;
+};
+
+// Emulates one frame of the sound side: the Z80, the FM chip and the PSG, and, in an audible
+// frame, the mixer's 735 output sample frames; in a silent one the mixer stands still. Runs on
+// the sound thread (or where no other thread runs the console).
+void emulateSoundFrame(SoundClocks& clocks, bool audible);
