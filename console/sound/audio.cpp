@@ -24,6 +24,8 @@ struct AudioOutput {
 
 AudioOutput* output = nullptr;
 std::atomic<FmChip*> fmChip{nullptr};
+AudioBlockSink blockSink = nullptr;
+void* blockSinkContext = nullptr;
 
 void appendSide(uint8_t*& out, int16_t fm, uint16_t psg) {
   // Wraps rather than saturates, as the console's own mixing does.
@@ -36,9 +38,13 @@ void appendSide(uint8_t*& out, int16_t fm, uint16_t psg) {
 // sound is lost rather than played late.
 void flushBlock() {
   vyr::audio::Buffer& block = output->block;
-  block.Unlock();
-  if (output->voice->GetQueuedSize() < kAudioQueueLimit) output->voice->SubmitBuffer(block);
-  block.Lock();
+  if (blockSink != nullptr) {
+    blockSink(block.Get(0), block.GetSize(), blockSinkContext);
+  } else {
+    block.Unlock();
+    if (output->voice->GetQueuedSize() < kAudioQueueLimit) output->voice->SubmitBuffer(block);
+    block.Lock();
+  }
   block.Reset();
 }
 
@@ -96,3 +102,8 @@ FmChip* audioFmChip() { return fmChip.load(std::memory_order_acquire); }
 vyr::audio::VoiceSDL2* audioVoice() { return output != nullptr ? output->voice : nullptr; }
 
 vyr::audio::Buffer* audioBlock() { return output != nullptr ? &output->block : nullptr; }
+
+void audioSetBlockSink(AudioBlockSink sink, void* context) {
+  blockSink = sink;
+  blockSinkContext = context;
+}

@@ -81,3 +81,10 @@ FmChip* audioFmChip();
 // For tests and tools: the voice and the block being filled (null before audioInit).
 vyr::audio::VoiceSDL2* audioVoice();
 vyr::audio::Buffer* audioBlock();
+
+// Where full blocks go in place of the voice, for a host that keeps every sample and has no
+// device to pace it (the headless runner): the sink sees each block's bytes once, before the
+// block is emptied. Null, the start value, queues blocks on the voice. Set before the sound
+// side runs.
+using AudioBlockSink = void (*)(const uint8_t* bytes, uint32_t count, void* context);
+void audioSetBlockSink(AudioBlockSink sink, void* context);

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "console/emulator_thread.h"
+#include "console/sound/audio.h"
+#include "tests/console/stepped_clock.h"
+#include "tests/console/test_console.h"
+#include "vyr/audio/buffer.h"
+
+namespace {
+
+constexpr double kFrame = EmulatorThread::kFramePeriod;
+constexpr uint64_t kBytesPerSampleFrame = 4;
+constexpr uint64_t kSampleFramesPerFrame = 735;
+
+// Both threads on the test cartridge, paced by a clock the test moves. The sound goes to a
+// counter instead of the device, so every sample made is counted.
+class EmulatorThreads : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { console_test::StartTestConsole(); }
+
+  void SetUp() override {
+    audioMix = AudioMixState{};
+    audioBlock()->Reset();
+    audioSetBlockSink(&CountBlock, &queuedBytes_);
+  }
+
+  void TearDown() override {
+    clock_.Release();
+    emulator_.Stop();
+    audioSetBlockSink(nullptr, nullptr);
+  }
+
+  // Starts the threads and lets them make their first pass, which finds the clock at 0.
+  void Start() {
+    emulator_.Run();
+    clock_.Step();
+  }
+
+  void StepAfter(double seconds) {
+    clock_.Advance(seconds);
+    clock_.Step();
+  }
+
+  uint64_t SampleFrames() const { return (queuedBytes_ + audioBlock()->GetSize()) / kBytesPerSampleFrame; }
+
+  static void CountBlock(const uint8_t*, uint32_t count, void* bytes) { *static_cast<uint64_t*>(bytes) += count; }
+
+  console_test::SteppedClock clock_;
+  EmulatorThread emulator_{clock_};
+  uint64_t queuedBytes_ = 0;
+};
+
+TEST_F(EmulatorThreads, NothingRunsBeforeTheClockMoves) {
+  Start();
+  clock_.Step();
+  EXPECT_EQ(emulator_.GetFramesProduced(), 0);
+  EXPECT_EQ(emulator_.GetFramesConsumed(), 0);
+  EXPECT_EQ(clock_.GetStarts(), 1);  // the 68000 thread's first pass starts the clock
+}
+
+// 40 ms is two frame periods and a bit: the 68000 makes one frame and drops the rest, the sound
+// thread makes both, hearing only the first.
+TEST_F(EmulatorThreads, FortyMillisecondsGiveOne68000FrameAndTwoSoundFramesOfWhichOneIsHeard) {
+  Start();
+  StepAfter(0.040);
+  EXPECT_EQ(emulator_.GetFramesProduced(), 1);
+  EXPECT_EQ(emulator_.GetFramesConsumed(), 2);
+  EXPECT_EQ(SampleFrames(), kSampleFramesPerFrame);
+
+  // The 68000's dropped time does not come back; the sound thread kept its remainder.
+  StepAfter(kFrame * 0.7);
+  EXPECT_EQ(emulator_.GetFramesProduced(), 1);
+  EXPECT_EQ(emulator_.GetFramesConsumed(), 3);
+  EXPECT_EQ(SampleFrames(), 2 * kSampleFramesPerFrame);
+}
+
+TEST_F(EmulatorThreads, EachFrameIsCountedOnItsRate) {
+  Start();
+  for (int frame = 0; frame < 5; ++frame) StepAfter(kFrame * 1.01);
+  EXPECT_EQ(emulator_.GetFramesProduced(), 5);
+  EXPECT_EQ(emulator_.GetFramesConsumed(), 5);
+  EXPECT_EQ(emulator_.GetM68kRate().GetFrameCount(), 5u);
+  EXPECT_EQ(emulator_.GetRenderRate().GetFrameCount(), 5u);
+  EXPECT_EQ(emulator_.GetAudioRate().GetFrameCount(), 5u);
+  EXPECT_EQ(SampleFrames(), 5 * kSampleFramesPerFrame);
+}
+
+// However far behind the sound thread is, the 68000 thread never gets ahead of it.
+TEST_F(EmulatorThreads, The68000NeverRunsAheadOfTheSoundThread) {
+  Start();
+  for (double step : {0.1, 0.005, kFrame, 0.5, 0.02}) {
+    StepAfter(step);
+    EXPECT_LE(emulator_.GetFramesProduced(), emulator_.GetFramesConsumed());
+  }
+}
+
+TEST_F(EmulatorThreads, NothingIsEmulatedWhilePausedAndNoFramesAreMadeUpAfterwards) {
+  Start();
+  StepAfter(kFrame * 1.5);
+  ASSERT_EQ(emulator_.GetFramesProduced(), 1);
+  ASSERT_EQ(emulator_.GetFramesConsumed(), 1);
+
+  emulator_.Pause();
+  for (int pass = 0; pass < 3; ++pass) StepAfter(0.1);
+  EXPECT_EQ(emulator_.GetFramesProduced(), 1);
+  EXPECT_EQ(emulator_.GetFramesConsumed(), 1);
+
+  emulator_.Resume();
+  clock_.Step();
+  EXPECT_EQ(emulator_.GetFramesProduced(), 1);
+  EXPECT_EQ(emulator_.GetFramesConsumed(), 1);
+  // The clock went on from where it stood instead of starting again from 0.
+  EXPECT_EQ(clock_.GetStarts(), 1);
+
+  StepAfter(kFrame * 1.1);
+  EXPECT_EQ(emulator_.GetFramesProduced(), 2);
+  EXPECT_EQ(emulator_.GetFramesConsumed(), 2);
+}
+
+TEST_F(EmulatorThreads, StopEndsBothThreadsWhileTheyRun) {
+  Start();
+  StepAfter(kFrame * 1.1);
+  clock_.Release();
+  for (int frame = 0; frame < 3; ++frame) clock_.Advance(kFrame);
+  emulator_.Stop();  // returns only once both threads have ended
+  const int32_t produced = emulator_.GetFramesProduced();
+  clock_.Advance(1.0);
+  EXPECT_EQ(emulator_.GetFramesProduced(), produced);
+}
+
+}  // namespace
