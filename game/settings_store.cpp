@@ -42,7 +42,9 @@ void SaveFile(const std::string& path, Tag tag, T value) {
 
 }  // namespace
 
-std::string SettingsStore::GetSaveDirectory() const { return fileSystem_->GetUserDataDirectory() + "/farrowdell"; }
+std::string SettingsStore::GetSaveDirectory() const {
+  return saveDirectory_.empty() ? fileSystem_->GetUserDataDirectory() + "/farrowdell" : saveDirectory_;
+}
 
 void SettingsStore::EnsureSaveDirectory() const {
   const std::string directory = GetSaveDirectory();

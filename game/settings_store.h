@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/save_slot.h"
@@ -12,6 +13,9 @@
 class SettingsStore {
  public:
   explicit SettingsStore(vyr::io::FileSystem* fileSystem) : fileSystem_(fileSystem) {}
+  // With a save folder of its own instead (the headless runner's --save-dir).
+  SettingsStore(vyr::io::FileSystem* fileSystem, std::string saveDirectory)
+      : fileSystem_(fileSystem), saveDirectory_(std::move(saveDirectory)) {}
 
   // False when the file does not open; the record is then untouched. A file that opens but lacks
   // fields leaves those fields as they were.
@@ -29,4 +33,5 @@ class SettingsStore {
 
  private:
   vyr::io::FileSystem* fileSystem_;
+  std::string saveDirectory_;  // empty: the one under the user's data directory
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds from scratch where needed and runs every test: all of them in
 # the Release build, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# then each fuzz target for a minute (libFuzzer, clang, with both sanitizers).
+# the emulation threads under ThreadSanitizer, then each fuzz target for a minute (libFuzzer,
+# clang, with both sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,11 @@ echo "== Release: every test"
 ctest --test-dir build/release -j "$jobs" --output-on-failure || status=1
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: unit tests"
 ctest --test-dir build/asan -L unit -j "$jobs" --output-on-failure || status=1
+
+echo "== ThreadSanitizer: the emulation threads"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target console_thread_tests
+TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/console/console_thread_tests --gtest_brief=1 || status=1
 
 echo "== Fuzzing: 60 seconds per target"
 fuzz_targets=(settings_fuzz:settings savedata_fuzz:savedata)

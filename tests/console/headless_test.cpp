@@ -1,0 +1,246 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "console/pad_buttons.h"
+#include "game/settings_store.h"
+#include "tests/console/headless_program.h"
+#include "tests/console/test_console.h"
+#include "tests/io/test_files.h"
+#include "tools/farrowdell-headless/hash.h"
+#include "tools/farrowdell-headless/input_script.h"
+#include "tools/farrowdell-headless/options.h"
+#include "tools/farrowdell-headless/picture.h"
+#include "vyr/io/file_system.h"
+
+namespace {
+
+using console_test::LastLineField;
+using console_test::RunHeadlessProgram;
+using test_files::ReadFileBytes;
+using test_files::TempFolder;
+using test_files::WriteFileBytes;
+
+// ---- The command line ----
+
+struct OptionsCase {
+  std::vector<std::string_view> arguments;
+  std::string error;  // empty: accepted
+};
+
+TEST(HeadlessOptions, AcceptEveryOptionAndExplainWhatTheyRefuse) {
+  const OptionsCase cases[] = {
+      {{}, ""},
+      {{"--frames", "30", "--rom", "a.bin", "--input=in.txt", "--save-dir", "saves", "--png", "last.png",
+        "--png-at", "10:ten.png", "--png-at=30:end.png", "--wav", "all.wav", "--bench"},
+       ""},
+      {{"--frames", "0"}, "--frames needs a whole number of at least 1, not '0'"},
+      {{"--frames", "12x"}, "--frames needs a whole number of at least 1, not '12x'"},
+      {{"--frames", "-3"}, "--frames needs a whole number of at least 1, not '-3'"},
+      {{"--frames", "99999999999"}, "--frames needs a whole number of at least 1, not '99999999999'"},
+      {{"--rom"}, "option --rom needs a value"},
+      {{"--rom="}, "option --rom needs a file name"},
+      {{"--png-at", "5"}, "--png-at needs FRAME:FILE with a frame number of at least 1, not '5'"},
+      {{"--png-at", "0:a.png"}, "--png-at needs FRAME:FILE with a frame number of at least 1, not '0:a.png'"},
+      {{"--png-at", "7:"}, "--png-at needs FRAME:FILE with a frame number of at least 1, not '7:'"},
+      {{"--frames", "10", "--png-at", "11:a.png"}, "--png-at asks for frame 11 of a run of 10 frames"},
+      {{"--png-at", "11:a.png", "--frames", "10"}, "--png-at asks for frame 11 of a run of 10 frames"},
+      {{"--frames", "4000000000", "--wav", "a.wav"}, "--wav holds at most 1458888 frames of sound"},
+      {{"--speed"}, "unknown option '--speed'"},
+      {{"rom.bin"}, "unexpected argument 'rom.bin'"},
+  };
+  for (const OptionsCase& test : cases) {
+    HeadlessOptions options;
+    std::string error;
+    EXPECT_EQ(ParseOptions(test.arguments, options, error), test.error.empty()) << error;
+    EXPECT_EQ(error, test.error);
+  }
+}
+
+TEST(HeadlessOptions, KeepWhatTheyAreGiven) {
+  HeadlessOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--frames", "30", "--rom", "a.bin", "--png-at", "10:x:y.png", "--png-at", "30:end.png",
+                            "--bench"},
+                           options, error));
+  EXPECT_EQ(options.frames, 30u);
+  EXPECT_EQ(options.romPath, "a.bin");
+  ASSERT_EQ(options.pictures.size(), 2u);
+  EXPECT_EQ(options.pictures[0].frame, 10u);
+  EXPECT_EQ(options.pictures[0].path, "x:y.png");
+  EXPECT_TRUE(options.bench);
+  EXPECT_TRUE(options.inputPath.empty());
+}
+
+// ---- The input script ----
+
+TEST(InputScript, HoldsEachLinesButtonsUntilTheNextLine) {
+  InputScript input;
+  std::string error;
+  ASSERT_TRUE(input.Parse("# a comment\n"
+                          "3 A+START\r\n"
+                          "\n"
+                          "  10\tLEFT+B+UP   # trailing comment\n"
+                          "12 -\n"
+                          "20 UP+DOWN+LEFT+RIGHT+A+B+C+START",
+                          error))
+      << error;
+  const uint16_t aStart = padButtonBits(PadButton::A) | padButtonBits(PadButton::Start);
+  const uint16_t leftBUp = padButtonBits(PadButton::Left) | padButtonBits(PadButton::B) | padButtonBits(PadButton::Up);
+  const std::pair<uint32_t, uint16_t> expected[] = {{1, 0},       {2, 0},        {3, aStart}, {9, aStart},
+                                                    {10, leftBUp}, {11, leftBUp}, {12, 0},     {19, 0},
+                                                    {20, 0x3F33},  {5000, 0x3F33}};
+  for (const auto& [frame, buttons] : expected) EXPECT_EQ(input.ButtonsAt(frame), buttons) << "frame " << frame;
+}
+
+TEST(InputScript, RefusesWhatItDoesNotUnderstandWithTheLineNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1 A\n2 X", "line 2: unknown button 'X' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
+      {"1 a", "line 1: unknown button 'a' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
+      {"1 A+", "line 1: unknown button '' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
+      {"\n\n5", "line 3: needs \"FRAME BUTTONS\", not '5'"},
+      {"x A", "line 1: 'x' is not a frame number"},
+      {"-1 A", "line 1: '-1' is not a frame number"},
+      {"5 A\n5 B", "line 2: frame 5 does not come after frame 5"},
+      {"5 A\n4 B", "line 2: frame 4 does not come after frame 5"},
+  };
+  for (const auto& [text, message] : cases) {
+    InputScript input;
+    std::string error;
+    EXPECT_FALSE(input.Parse(text, error)) << text;
+    EXPECT_EQ(error, message);
+  }
+}
+
+// ---- The program ----
+
+class HeadlessProgram : public ::testing::Test {
+ protected:
+  std::string WriteText(const std::string& name, const std::string& text) {
+    const std::string path = folder_ / name;
+    WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+    return path;
+  }
+
+  TempFolder folder_;
+  const std::string rom_ = console_test::TestRomPath();
+};
+
+// Bad input of every kind ends the run before it starts: one line on the error stream, status 2.
+TEST_F(HeadlessProgram, BadInputGetsOneMessageAndStatus2) {
+  const std::string shortRom = WriteText("short.bin", std::string(100, 'x'));
+  const std::string badScript = WriteText("bad.txt", "1 JUMP\n");
+  const std::vector<std::string> cases[] = {
+      {"--rom", folder_ / "missing.bin"},
+      {"--rom", shortRom},
+      {"--rom", folder_.Path().string()},
+      {"--rom", rom_, "--input", folder_ / "missing.txt"},
+      {"--rom", rom_, "--input", badScript},
+      {"--rom", rom_, "--frames", "many"},
+      {"--rom", rom_, "--fast"},
+      {"--rom", rom_, "--save-dir", shortRom},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    const console_test::ProgramResult result = RunHeadlessProgram(arguments);
+    EXPECT_EQ(result.exitStatus, 2) << arguments.back();
+    EXPECT_TRUE(std::regex_match(result.err, std::regex("farrowdell-headless: [^\n]+\n"))) << result.err;
+    EXPECT_EQ(result.out.find("frames="), std::string::npos) << result.out;
+  }
+}
+
+// The PNG and WAV files hold exactly what the hashes of the last line are taken over.
+TEST_F(HeadlessProgram, WritesThePicturesAndTheSoundTheLastLineHashes) {
+  const std::string last = folder_ / "last.png";
+  const std::string atEnd = folder_ / "at-end.png";
+  const std::string atTen = folder_ / "at-ten.png";
+  const std::string sound = folder_ / "sound.wav";
+  const console_test::ProgramResult result = RunHeadlessProgram(
+      {"--rom", rom_, "--frames", "40", "--png", last, "--png-at", "40:" + atEnd, "--png-at", "10:" + atTen, "--wav",
+       sound, "--bench"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_TRUE(std::regex_search(result.out, std::regex("(^|\n)bench: frames=40 m68k_ms_per_frame=[0-9.]+ "
+                                                       "sound_ms_per_frame=[0-9.]+ speed_m68k=[0-9.]+x "
+                                                       "speed_sound=[0-9.]+x\nframes=40 frame_hash=[0-9a-f]{16} "
+                                                       "audio_hash=[0-9a-f]{16}\n$")))
+      << result.out;
+
+  SDL_Surface* picture = IMG_Load(last.c_str());
+  ASSERT_NE(picture, nullptr) << SDL_GetError();
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB888, 0);
+  ASSERT_EQ(pixels->w, 320);
+  ASSERT_EQ(pixels->h, 224);
+  Picture display(kPictureWidth * kPictureHeight);
+  for (uint32_t y = 0; y < kPictureHeight; ++y) {
+    std::memcpy(&display[y * kPictureWidth], static_cast<uint8_t*>(pixels->pixels) + y * pixels->pitch,
+                kPictureWidth * sizeof(uint32_t));
+  }
+  SDL_FreeSurface(pixels);
+  SDL_FreeSurface(picture);
+  EXPECT_EQ(HashText(HashPicture(display)), LastLineField(result.out, "frame_hash"));
+  EXPECT_EQ(ReadFileBytes(atEnd), ReadFileBytes(last));
+  EXPECT_NE(ReadFileBytes(atTen), ReadFileBytes(last));  // the sprite has moved
+
+  const std::vector<uint8_t> wav = ReadFileBytes(sound);
+  ASSERT_GT(wav.size(), 44u);
+  const auto little32 = [&](size_t at) { return uint32_t(wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | wav[at + 3] << 24); };
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  EXPECT_EQ(little32(4), wav.size() - 8);
+  EXPECT_EQ(little32(24), 44100u);
+  EXPECT_EQ(little32(40), wav.size() - 44);
+  EXPECT_EQ(wav.size() - 44, 40u * 735 * 4);
+  Fnv1a64 soundHash;
+  soundHash.Add(wav.data() + 44, wav.size() - 44);
+  EXPECT_EQ(HashText(soundHash.Get()), LastLineField(result.out, "audio_hash"));
+}
+
+TEST_F(HeadlessProgram, GivesTheSameRunForTheSameInputAndFollowsTheInput) {
+  const std::string held = WriteText("held.txt", "1 B+RIGHT\n");
+  const std::vector<std::string> plain{"--rom", rom_, "--frames", "20"};
+  std::vector<std::string> withInput = plain;
+  withInput.insert(withInput.end(), {"--input", held});
+  const console_test::ProgramResult first = RunHeadlessProgram(plain);
+  const console_test::ProgramResult second = RunHeadlessProgram(plain);
+  const console_test::ProgramResult input = RunHeadlessProgram(withInput);
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_NE(LastLineField(input.out, "frame_hash"), LastLineField(first.out, "frame_hash"));
+  EXPECT_EQ(LastLineField(input.out, "audio_hash"), LastLineField(first.out, "audio_hash"));
+}
+
+// The test cartridge counts the frames B is held in the first word of the block a save copies,
+// asks for a save while START is held and for a restore while A is held.
+TEST_F(HeadlessProgram, ServesSavesAndRestoresInTheSaveFolderOnly) {
+  const std::string saves = folder_ / "saves";
+  const auto savedProgress = [&] {
+    vyr::io::FileSystem fileSystem;
+    std::vector<SaveSlot> slots;
+    EXPECT_TRUE(SettingsStore(&fileSystem, saves).LoadSaveData(slots));
+    return slots.empty() || slots[0].serialiseData.size() < 2 ? -1 : slots[0].serialiseData[0] << 8 | slots[0].serialiseData[1];
+  };
+
+  const std::string play = WriteText("play.txt", "1 B\n20 START\n21 -\n");
+  const console_test::ProgramResult saved =
+      RunHeadlessProgram({"--rom", rom_, "--frames", "30", "--input", play, "--save-dir", saves});
+  ASSERT_EQ(saved.exitStatus, 0) << saved.err;
+  EXPECT_EQ(savedProgress(), 19);
+
+  // A restore brings the progress back, which the next save shows.
+  const std::string restore = WriteText("restore.txt", "1 A\n2 -\n5 START\n6 -\n");
+  ASSERT_EQ(RunHeadlessProgram({"--rom", rom_, "--frames", "10", "--input", restore, "--save-dir", saves}).exitStatus, 0);
+  EXPECT_EQ(savedProgress(), 19);
+
+  // Without a save folder the requests go unserved and nothing is written anywhere.
+  const std::string dataHome = folder_ / "data-home";
+  std::filesystem::create_directory(dataHome);
+  ASSERT_EQ(RunHeadlessProgram({"--rom", rom_, "--frames", "30", "--input", play}, {"XDG_DATA_HOME=" + dataHome}).exitStatus, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dataHome));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "tools/farrowdell-headless/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+#include "console/pad_buttons.h"
+#include "tools/farrowdell-headless/quoted.h"
+#include "tools/farrowdell-headless/read_file.h"
+
+namespace {
+
+constexpr std::string_view kButtonNames[kPadButtonCount] = {"UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "START"};
+constexpr std::string_view kWhitespace = " \t\r";
+// Far more than any run needs; keeps a wrong file name from filling the memory.
+constexpr size_t kMaxScriptBytes = 64 << 20;
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(kWhitespace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
+}
+
+bool ParseButtons(std::string_view text, uint16_t& buttons, std::string& error) {
+  buttons = 0;
+  if (text == "-") return true;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t plus = std::min(text.find('+', start), text.size());
+    const std::string_view name = text.substr(start, plus - start);
+    const auto* found = std::find(std::begin(kButtonNames), std::end(kButtonNames), name);
+    if (found == std::end(kButtonNames)) {
+      error = "unknown button " + Quoted(name) + " (buttons: UP DOWN LEFT RIGHT A B C START, or -)";
+      return false;
+    }
+    buttons |= kPadButtonBits[found - std::begin(kButtonNames)];
+    start = plus + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool InputScript::Load(const std::string& path, std::string& error) {
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!ReadFile(path, kMaxScriptBytes, bytes, reason)) {
+    error = "cannot read input script " + Quoted(path) + ": " + reason;
+    return false;
+  }
+  if (bytes.size() > kMaxScriptBytes) {
+    error = "input script " + Quoted(path) + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+    return false;
+  }
+  if (Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error)) return true;
+  error = "input script " + Quoted(path) + " " + error;
+  return false;
+}
+
+bool InputScript::Parse(std::string_view text, std::string& error) {
+  changes_.clear();
+  uint32_t lineNumber = 0;
+  for (size_t start = 0; start < text.size(); ++lineNumber) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    line = Trim(line.substr(0, line.find('#')));
+    if (line.empty()) continue;
+
+    const auto fail = [&](const std::string& reason) {
+      error = "line " + std::to_string(lineNumber + 1) + ": " + reason;
+      return false;
+    };
+    const size_t gap = line.find_first_of(kWhitespace);
+    if (gap == std::string_view::npos) return fail("needs \"FRAME BUTTONS\", not " + Quoted(line));
+    const std::string_view frameText = line.substr(0, gap);
+    const std::string_view buttonText = Trim(line.substr(gap));
+    Change change{};
+    const auto [stop, failure] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), change.frame);
+    if (failure != std::errc() || stop != frameText.data() + frameText.size()) {
+      return fail(Quoted(frameText) + " is not a frame number");
+    }
+    if (!changes_.empty() && change.frame <= changes_.back().frame) {
+      return fail("frame " + std::string(frameText) + " does not come after frame " +
+                  std::to_string(changes_.back().frame));
+    }
+    std::string reason;
+    if (!ParseButtons(buttonText, change.buttons, reason)) return fail(reason);
+    changes_.push_back(change);
+  }
+  return true;
+}
+
+uint16_t InputScript::ButtonsAt(uint32_t frame) const {
+  const auto after = std::upper_bound(changes_.begin(), changes_.end(), frame,
+                                      [](uint32_t wanted, const Change& change) { return wanted < change.frame; });
+  return after == changes_.begin() ? 0 : std::prev(after)->buttons;
+}

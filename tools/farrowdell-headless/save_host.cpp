@@ -1,0 +1,21 @@
+#include "tools/farrowdell-headless/save_host.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "tools/farrowdell-headless/quoted.h"
+
+bool SaveHost::Start(const std::string& directory, std::string& error) {
+  std::error_code failure;
+  std::filesystem::create_directories(directory, failure);
+  if (!failure && !std::filesystem::is_directory(directory, failure)) {
+    failure = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (failure) {
+    error = "cannot use save folder " + Quoted(directory) + ": " + failure.message();
+    return false;
+  }
+  saves_ = std::make_unique<SaveInterface>(SettingsStore(&fileSystem_, directory), frameLock_);
+  saves_->AddWatches(watches_);
+  return true;
+}

@@ -1,0 +1,88 @@
+#include "tools/farrowdell-headless/wav_writer.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/sound/audio.h"
+
+namespace {
+
+constexpr uint16_t kChannels = 2;
+constexpr uint16_t kBitsPerSample = 16;
+constexpr uint16_t kBytesPerFrame = kChannels * kBitsPerSample / 8;
+constexpr uint16_t kPcmFormat = 1;
+constexpr uint32_t kFormatChunkBytes = 16;
+constexpr uint32_t kHeaderBytesAfterRiffSize = 36;
+
+void Put16(uint8_t*& out, uint16_t value) {
+  *out++ = static_cast<uint8_t>(value);
+  *out++ = static_cast<uint8_t>(value >> 8);
+}
+
+void Put32(uint8_t*& out, uint32_t value) {
+  Put16(out, static_cast<uint16_t>(value));
+  Put16(out, static_cast<uint16_t>(value >> 16));
+}
+
+void PutTag(uint8_t*& out, const char* tag) {
+  std::memcpy(out, tag, 4);
+  out += 4;
+}
+
+}  // namespace
+
+WavWriter::~WavWriter() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool WavWriter::Open(const std::string& path, std::string& reason) {
+  file_ = std::fopen(path.c_str(), "wb");
+  if (file_ == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  dataBytes_ = 0;
+  return WriteHeader(reason);
+}
+
+bool WavWriter::WriteHeader(std::string& reason) {
+  uint8_t header[kHeaderBytesAfterRiffSize + 8];
+  uint8_t* out = header;
+  PutTag(out, "RIFF");
+  Put32(out, kHeaderBytesAfterRiffSize + dataBytes_);
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
+  Put32(out, kFormatChunkBytes);
+  Put16(out, kPcmFormat);
+  Put16(out, kChannels);
+  Put32(out, kAudioSampleRate);
+  Put32(out, kAudioSampleRate * kBytesPerFrame);
+  Put16(out, kBytesPerFrame);
+  Put16(out, kBitsPerSample);
+  PutTag(out, "data");
+  Put32(out, dataBytes_);
+  if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(header, sizeof header, 1, file_) != 1) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool WavWriter::Write(const uint8_t* bytes, uint32_t count, std::string& reason) {
+  dataBytes_ += count;
+  if (std::fwrite(bytes, 1, count, file_) != count) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool WavWriter::Close(std::string& reason) {
+  bool ok = WriteHeader(reason);
+  if (std::fclose(file_) != 0 && ok) {
+    reason = std::strerror(errno);
+    ok = false;
+  }
+  file_ = nullptr;
+  return ok;
+}
