@@ -22,8 +22,11 @@ ctest --test-dir build/asan -L unit -j "$jobs" --output-on-failure || status=1
 
 echo "== ThreadSanitizer: the emulation threads"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target console_thread_tests
-TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/console/console_thread_tests --gtest_brief=1 || status=1
+thread_tests=(console_thread_tests threaded_console_tests)
+cmake --build --preset tsan -j "$jobs" --target "${thread_tests[@]}"
+for test in "${thread_tests[@]}"; do
+  TSAN_OPTIONS="halt_on_error=1" "build/tsan/tests/console/$test" --gtest_brief=1 || status=1
+done
 
 echo "== Fuzzing: 60 seconds per target"
 fuzz_targets=(settings_fuzz:settings savedata_fuzz:savedata)

@@ -40,7 +40,7 @@ class EmulatorThreads : public ::testing::Test {
 
   void StepAfter(double seconds) {
     clock_.Advance(seconds);
-    clock_.Step();
+    console_test::SettleAfterStep(clock_);
   }
 
   uint64_t SampleFrames() const { return (queuedBytes_ + audioBlock()->GetSize()) / kBytesPerSampleFrame; }
@@ -108,7 +108,7 @@ TEST_F(EmulatorThreads, NothingIsEmulatedWhilePausedAndNoFramesAreMadeUpAfterwar
   EXPECT_EQ(emulator_.GetFramesConsumed(), 1);
 
   emulator_.Resume();
-  clock_.Step();
+  console_test::SettleAfterStep(clock_);
   EXPECT_EQ(emulator_.GetFramesProduced(), 1);
   EXPECT_EQ(emulator_.GetFramesConsumed(), 1);
   // The clock went on from where it stood instead of starting again from 0.

@@ -67,6 +67,17 @@ class SteppedClock : public EmulationClock {
     changed_.notify_all();
   }
 
+  // Releases the clock when it goes out of scope: declared after the emulator, so that a test
+  // that ends early still lets the emulator's threads end.
+  class ReleaseOnExit {
+   public:
+    explicit ReleaseOnExit(SteppedClock& clock) : clock_(clock) {}
+    ~ReleaseOnExit() { clock_.Release(); }
+
+   private:
+    SteppedClock& clock_;
+  };
+
   int GetStarts() {
     std::lock_guard lock(mutex_);
     return starts_;
@@ -84,5 +95,14 @@ class SteppedClock : public EmulationClock {
   int arrived_ = 0;
   bool released_ = false;
 };
+
+// Lets both threads take in the time that has passed. In the first round the 68000 thread may
+// end its pass waiting for the sound thread (which then ends its own pass), or resting; a second
+// round brings it to rest either way, so that each of its frames takes the same rounds whatever
+// order the threads ran in.
+inline void SettleAfterStep(SteppedClock& clock) {
+  clock.Step();
+  clock.Step();
+}
 
 }  // namespace console_test
