@@ -29,10 +29,14 @@ uint64_t iterationsForTicks(uint64_t clock, uint64_t period, uint64_t ticks) {
   return ((ticks + 1) * period - 1 - clock) / kMasterClocksPerIteration;
 }
 
-// Z80 steps ahead that only count down the current instruction's wait.
-uint64_t quietZ80Steps() { return 0; }
+// Z80 steps ahead that only count down the current instruction's wait: no reset to serve, no
+// prefix in progress, no EI about to take effect.
+uint64_t quietZ80Steps() {
+  if (z80.prefixStage != 0 || z80.eiDelay != 0 || z80.resetRequest.load(std::memory_order_relaxed) != 0) return 0;
+  return static_cast<uint64_t>(std::max(z80.wait, 0));
+}
 
-void skipQuietZ80Steps(uint64_t) {}
+void skipQuietZ80Steps(uint64_t steps) { z80.wait -= static_cast<int32_t>(steps); }
 
 // FM ticks ahead before the one that makes a sample.
 uint64_t quietFmTicks() { return static_cast<uint64_t>(std::max(audioMix.fmCountdown, 0)); }

@@ -123,6 +123,17 @@ void ReportState(int frame, const LineLoop& loop, const SoundClocks& clocks, con
     AddValue(m68k, value);
   }
   Report("68000", m68k);
+  Fnv1a64 z80Hash;
+  z80Hash.Add(z80.main, sizeof z80.main);
+  z80Hash.Add(z80.alternate, sizeof z80.alternate);
+  for (int64_t value : {int64_t{z80.pc}, int64_t{z80.sp}, int64_t{z80.ix}, int64_t{z80.iy}, int64_t{z80.ir},
+                        int64_t{z80.iff1}, int64_t{z80.iff2}, int64_t{z80.interruptMode}, int64_t{z80.opcode},
+                        int64_t{z80.ixSelected}, int64_t{z80.iySelected}, int64_t{z80.prefixStage},
+                        int64_t{z80.resetRequest.load()}, int64_t{z80.stopped.load()}, int64_t{z80.eiDelay},
+                        int64_t{z80.wait}, int64_t{z80InterruptLine.load()}}) {
+    AddValue(z80Hash, value);
+  }
+  Report("z80", z80Hash);
   Fnv1a64 workRam, z80Ram;
   workRam.Add(busWorkRam(), kWorkRamSize);
   z80Ram.Add(busZ80Ram(), kZ80RamSize);

@@ -222,26 +222,28 @@ z80_program:
         .byte 0xF3                      /* 0000 di */
         .byte 0x31, 0x00, 0x1E          /* 0001 ld sp,1E00h */
         .byte 0xED, 0x56                /* 0004 im 1 */
-        .byte 0x21, 0x00, 0x40          /* 0006 ld hl,4000h (FM address port) */
-        .byte 0x11, 0x80, 0x00          /* 0009 ld de,0080h (register table) */
-        .byte 0x06, (fm_table_end - fm_table) / 2 /* 000C ld b,count */
-        .byte 0x1A                      /* 000E 1: ld a,(de) */
-        .byte 0x77                      /* 000F ld (hl),a */
-        .byte 0x13                      /* 0010 inc de */
-        .byte 0x1A                      /* 0011 ld a,(de) */
-        .byte 0x23                      /* 0012 inc hl */
-        .byte 0x77                      /* 0013 ld (hl),a (FM data port) */
-        .byte 0x2B                      /* 0014 dec hl */
-        .byte 0x13                      /* 0015 inc de */
-        .byte 0x10, 0xF6                /* 0016 djnz 1b */
-        .byte 0x3E, 0x90                /* 0018 ld a,90h: PSG tone 0 at full volume */
-        .byte 0x32, 0x11, 0x7F          /* 001A ld (7F11h),a */
-        .byte 0x3E, 0x08                /* 001D ld a,08h: its period's high bits */
-        .byte 0x32, 0x11, 0x7F          /* 001F ld (7F11h),a */
-        .byte 0xFB                      /* 0022 ei */
-        .byte 0x76                      /* 0023 2: halt */
-        .byte 0x18, 0xFD                /* 0024 jr 2b */
-        .space 0x38 - 0x26
+        .byte 0x06, 0x40                /* 0006 ld b,40h: wait for the FM chip to exist */
+        .byte 0x10, 0xFE                /* 0008 1: djnz 1b */
+        .byte 0x21, 0x00, 0x40          /* 000A ld hl,4000h (FM address port) */
+        .byte 0x11, 0x80, 0x00          /* 000D ld de,0080h (register table) */
+        .byte 0x06, (fm_table_end - fm_table) / 2 /* 0010 ld b,count */
+        .byte 0x1A                      /* 0012 2: ld a,(de) */
+        .byte 0x77                      /* 0013 ld (hl),a */
+        .byte 0x13                      /* 0014 inc de */
+        .byte 0x1A                      /* 0015 ld a,(de) */
+        .byte 0x23                      /* 0016 inc hl */
+        .byte 0x77                      /* 0017 ld (hl),a (FM data port) */
+        .byte 0x2B                      /* 0018 dec hl */
+        .byte 0x13                      /* 0019 inc de */
+        .byte 0x10, 0xF6                /* 001A djnz 2b */
+        .byte 0x3E, 0x90                /* 001C ld a,90h: PSG tone 0 at full volume */
+        .byte 0x32, 0x11, 0x7F          /* 001E ld (7F11h),a */
+        .byte 0x3E, 0x08                /* 0021 ld a,08h: its period's high bits */
+        .byte 0x32, 0x11, 0x7F          /* 0023 ld (7F11h),a */
+        .byte 0xFB                      /* 0026 ei */
+        .byte 0x76                      /* 0027 3: halt */
+        .byte 0x18, 0xFD                /* 0028 jr 3b */
+        .space 0x38 - 0x2A
         .byte 0xF5                      /* 0038 push af */
         .byte 0x3A, 0x00, 0x1F          /* 0039 ld a,(1F00h) */
         .byte 0x3C                      /* 003C inc a */
