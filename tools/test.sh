@@ -32,10 +32,13 @@ echo "== Fuzzing: 60 seconds per target"
 fuzz_targets=(settings_fuzz:settings savedata_fuzz:savedata)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "${fuzz_targets[@]%%:*}"
+# A failing input is kept under build/, never in the source tree.
+artifacts=build/fuzz/artifacts
+mkdir -p "$artifacts"
 for entry in "${fuzz_targets[@]}"; do
   target=${entry%%:*}
   corpus=$(mktemp -d)
-  build/fuzz/tests/fuzz/$target -max_total_time=60 -print_final_stats=1 "$corpus" "tests/fuzz/seeds/${entry#*:}" \
+  build/fuzz/tests/fuzz/$target -max_total_time=60 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "tests/fuzz/seeds/${entry#*:}" \
     >"$corpus.log" 2>&1 || { status=1; tail -n 60 "$corpus.log"; }
   grep -E '^(stat::number_of_executed_units|Done)' "$corpus.log" | sed "s/^/$target: /" || true
   rm -rf "$corpus" "$corpus.log"
