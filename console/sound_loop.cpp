@@ -8,14 +8,18 @@
 
 // Most iterations change nothing but counters: a Z80 step inside an instruction's wait, an FM
 // tick that only counts down to the next sample, a PSG tick that only counts up to the next
-// update, a mixer tick that only adds 1 to its accumulator. The loop therefore works out how
-// many iterations lie before the next one that does more, advances every counter over them by
-// arithmetic, and runs that one iteration as it stands.
+// update, a mixer tick that only adds 1 to its accumulator. So each chip works out at which
+// iteration its next real event falls and catches up with the iterations before it by
+// arithmetic; the frame runs the events in iteration order, and within one iteration in the
+// order of the literal loop: Z80, FM, PSG, mixer. A chip's counters are read only by the chip
+// itself, so one chip may lag behind another between events.
 //
 // Between iterations every clock is below its chip's period (each iteration adds 7 and takes the
 // period off at most once), which the arithmetic below relies on.
 
 namespace {
+
+constexpr uint64_t kNever = UINT64_MAX;
 
 // Moves a clock on by some iterations; returns the ticks its chip earned on the way.
 uint64_t advanceClock(uint64_t& clock, uint64_t period, uint64_t iterations) {
@@ -35,67 +39,79 @@ uint64_t quietZ80Steps() {
   if (z80.prefixStage != 0 || z80.eiDelay != 0 || z80.resetRequest.load(std::memory_order_relaxed) != 0) return 0;
   return static_cast<uint64_t>(std::max(z80.wait, 0));
 }
-
-void skipQuietZ80Steps(uint64_t steps) { z80.wait -= static_cast<int32_t>(steps); }
+void skipZ80Steps(uint64_t steps) { z80.wait -= static_cast<int32_t>(steps); }
 
 // FM ticks ahead before the one that makes a sample.
 uint64_t quietFmTicks() { return static_cast<uint64_t>(std::max(audioMix.fmCountdown, 0)); }
+void skipFmTicks(uint64_t ticks) { audioMix.fmCountdown -= static_cast<int32_t>(ticks); }
 
 // PSG ticks ahead before the one that updates the chip.
 uint64_t quietPsgTicks() { return static_cast<uint64_t>(std::max(kPsgClocksPerUpdate - 1 - audioMix.psgDivider, 0)); }
+void skipPsgTicks(uint64_t ticks) { audioMix.psgDivider += static_cast<int32_t>(ticks); }
 
 // Mixer ticks ahead before the one that emits a sample frame.
 uint64_t quietMixerTicks() {
   const double distance = kClocksPerOutputSample - audioMix.mixerAccumulator;
   return distance > 1.0 ? static_cast<uint64_t>(std::ceil(distance)) - 1 : 0;
 }
-
-uint64_t quietIterations(const SoundClocks& clocks, bool audible, uint64_t limit) {
-  uint64_t quiet = std::min({limit, iterationsForTicks(clocks.z80, kMasterClocksPerZ80Step, quietZ80Steps()),
-                             iterationsForTicks(clocks.fm, kMasterClocksPerFmTick, quietFmTicks()),
-                             iterationsForTicks(clocks.psg, kMasterClocksPerPsgTick, quietPsgTicks())});
-  if (audible) quiet = std::min(quiet, quietMixerTicks());
-  return quiet;
-}
-
 // The accumulator holds whole multiples of 2^-45 below 256 (it starts at 0 and moves by 1 and by
 // the samples' spacing, itself such a multiple), all exact in a double: adding n at once gives
 // the same bits as n additions of 1.
-void skipQuietIterations(SoundClocks& clocks, bool audible, uint64_t iterations) {
-  skipQuietZ80Steps(advanceClock(clocks.z80, kMasterClocksPerZ80Step, iterations));
-  audioMix.fmCountdown -= static_cast<int32_t>(advanceClock(clocks.fm, kMasterClocksPerFmTick, iterations));
-  audioMix.psgDivider += static_cast<int32_t>(advanceClock(clocks.psg, kMasterClocksPerPsgTick, iterations));
-  if (audible) audioMix.mixerAccumulator += static_cast<double>(iterations);
-}
+void skipMixerTicks(uint64_t ticks) { audioMix.mixerAccumulator += static_cast<double>(ticks); }
 
-void iterate(SoundClocks& clocks, bool audible) {
-  clocks.z80 += kMasterClocksPerIteration;
-  clocks.fm += kMasterClocksPerIteration;
-  clocks.psg += kMasterClocksPerIteration;
-  if (clocks.z80 >= kMasterClocksPerZ80Step) {
-    z80Step();
-    clocks.z80 -= kMasterClocksPerZ80Step;
+// One chip's share of the frame's iterations: its clock, the iterations it has caught up with,
+// and the iteration of its next event.
+template <uint64_t kPeriod, uint64_t (*quietTicks)(), void (*skipTicks)(uint64_t), void (*tick)()>
+class Lane {
+ public:
+  Lane(uint64_t& clock, bool runs) : clock_(clock), runs_(runs) { Schedule(); }
+
+  uint64_t Next() const { return next_; }
+
+  // The quiet iterations before the event, then the event's own iteration, whose tick is the
+  // last one earned.
+  void RunEvent(uint64_t iteration) {
+    skipTicks(advanceClock(clock_, kPeriod, iteration + 1 - done_) - 1);
+    tick();
+    done_ = iteration + 1;
+    Schedule();
   }
-  if (clocks.fm >= kMasterClocksPerFmTick) {
-    fmTick();
-    clocks.fm -= kMasterClocksPerFmTick;
+
+  // The quiet iterations after the last event.
+  void Finish() {
+    if (runs_) skipTicks(advanceClock(clock_, kPeriod, kSoundIterationsPerFrame - done_));
   }
-  if (clocks.psg >= kMasterClocksPerPsgTick) {
-    psgTick();
-    clocks.psg -= kMasterClocksPerPsgTick;
-  }
-  if (audible) mixerTick();
-}
+
+ private:
+  void Schedule() { next_ = runs_ ? done_ + iterationsForTicks(clock_, kPeriod, quietTicks()) : kNever; }
+
+  uint64_t& clock_;
+  const bool runs_;
+  uint64_t done_ = 0;
+  uint64_t next_ = kNever;
+};
 
 }  // namespace
 
 void emulateSoundFrame(SoundClocks& clocks, bool audible) {
-  for (uint64_t left = kSoundIterationsPerFrame; left > 0;) {
-    const uint64_t quiet = quietIterations(clocks, audible, left);
-    skipQuietIterations(clocks, audible, quiet);
-    left -= quiet;
-    if (left == 0) break;
-    iterate(clocks, audible);
-    --left;
+  Lane<kMasterClocksPerZ80Step, quietZ80Steps, skipZ80Steps, z80Step> z80Lane(clocks.z80, true);
+  Lane<kMasterClocksPerFmTick, quietFmTicks, skipFmTicks, fmTick> fmLane(clocks.fm, true);
+  Lane<kMasterClocksPerPsgTick, quietPsgTicks, skipPsgTicks, psgTick> psgLane(clocks.psg, true);
+  // The mixer ticks on every iteration of a frame that is heard: a clock that earns one tick per
+  // iteration and keeps nothing over.
+  uint64_t mixerClock = 0;
+  Lane<kMasterClocksPerIteration, quietMixerTicks, skipMixerTicks, mixerTick> mixerLane(mixerClock, audible);
+
+  for (;;) {
+    const uint64_t iteration = std::min({z80Lane.Next(), fmLane.Next(), psgLane.Next(), mixerLane.Next()});
+    if (iteration >= kSoundIterationsPerFrame) break;
+    if (z80Lane.Next() == iteration) z80Lane.RunEvent(iteration);
+    if (fmLane.Next() == iteration) fmLane.RunEvent(iteration);
+    if (psgLane.Next() == iteration) psgLane.RunEvent(iteration);
+    if (mixerLane.Next() == iteration) mixerLane.RunEvent(iteration);
   }
+  z80Lane.Finish();
+  fmLane.Finish();
+  psgLane.Finish();
+  mixerLane.Finish();
 }
