@@ -91,15 +91,19 @@ constexpr Model kFast{&emulateM68kFrame, &emulateSoundFrame};
 constexpr int kFrames = 300;
 constexpr int kReportEvery = 50;
 
-// Something to do for the game: buttons that change every 20 frames.
+// Something to do for the game: START once to leave the title, then walking, jumping and
+// turning, changing every 20 frames.
 uint16_t ButtonsFor(int frame) {
+  if (frame < 60) return 0;
+  if (frame < 70) return padButtonBits(PadButton::Start);
   static const uint16_t pattern[] = {
-      0,
-      padButtonBits(PadButton::B),
+      padButtonBits(PadButton::Right),
       static_cast<uint16_t>(padButtonBits(PadButton::Right) | padButtonBits(PadButton::C)),
-      padButtonBits(PadButton::Start),
+      static_cast<uint16_t>(padButtonBits(PadButton::Right) | padButtonBits(PadButton::B)),
+      padButtonBits(PadButton::Left),
       static_cast<uint16_t>(padButtonBits(PadButton::Left) | padButtonBits(PadButton::A)),
       padButtonBits(PadButton::Down),
+      0,
   };
   return pattern[frame / 20 % std::size(pattern)];
 }
