@@ -45,7 +45,8 @@ class EmulatorThread : public vyr::thread::Thread {
   // Stops emulation and the clock; Resume lets both go on. Called on the main thread.
   void Pause();
   void Resume();
-  // Asks both threads to end after their current pass and waits until they have.
+  // Asks both threads to end after their current pass and waits until they have. Not to be
+  // called with the frame lock held, which the 68000 thread may be waiting for.
   void Stop();
 
   // Held by the 68000 thread across each emulated frame; the main thread takes it to hand over
