@@ -1,5 +1,8 @@
 #include "console/line_loop.h"
 
+#include <algorithm>
+
+#include "console/bus/bus.h"
 #include "console/m68k/m68k.h"
 #include "console/vdp/vdp.h"
 #include "console/z80/z80.h"
@@ -51,17 +54,63 @@ void runEvent(LineLoop& loop, uint32_t cycle) {
   }
 }
 
+// A program that waits, for an interrupt or for the next frame, spins in a short loop. When one
+// pass of it, from the jump back to its start to the next, leaves the whole CPU state as it was
+// and made no bus access beyond reading ROM and work RAM, the next pass starts from the same
+// state and reads the same memory, so it does exactly the same, and so does every pass after it
+// until something else happens: a position with an event, which may request an interrupt or
+// change what the VDP renders. The passes before the next event are therefore skipped whole,
+// their cycles added at once; the pass that crosses the event runs, and checks the loop again.
+//
+// On the console's own threads the Z80 may write work RAM through its bank window at any moment
+// of the frame, and the literal loop would see such a write in whichever pass follows it. Passes
+// are skipped only after one during which none landed (see z80BankWriteCount): that pass read
+// what a single moment of memory held, and the skipped passes are what the literal loop does when
+// the Z80's next write lands only after them, which the threads' free timing allows.
+class IdleLoop {
+ public:
+  // Called when the CPU has just jumped backwards, at `cycle`, with no event before `limit`: the
+  // cycles of the whole passes that can be skipped from here.
+  uint32_t SkippableCycles(uint32_t cycle, uint32_t limit) {
+    const M68kState& cpu = m68kState();
+    uint32_t skipped = 0;
+    if (armed_ && cpu == start_ && busEffectsOfThisThread() == effects_ && z80BankWriteCount() == z80Writes_) {
+      const uint32_t pass = cycle - startCycle_;
+      // The frame's last instruction may have run past the limit.
+      if (cycle < limit) skipped = (limit - cycle) / pass * pass;
+    } else {
+      start_ = cpu;
+      effects_ = busEffectsOfThisThread();
+      z80Writes_ = z80BankWriteCount();
+    }
+    // An odd count: a write was under way as the pass began.
+    armed_ = z80Writes_ % 2 == 0;
+    startCycle_ = cycle + skipped;
+    return skipped;
+  }
+
+ private:
+  bool armed_ = false;
+  M68kState start_{};
+  uint32_t startCycle_ = 0;
+  uint32_t effects_ = 0;
+  uint32_t z80Writes_ = 0;
+};
+
 }  // namespace
 
 void emulateM68kFrame(LineLoop& loop) {
   vdpClearSpriteLine();
+  IdleLoop idle;
   uint32_t event = nextEvent(0);
   for (uint32_t cycle = 0; cycle < kCoreCyclesPerFrame;) {
+    const uint32_t pc = m68kState().pc;
     const uint32_t next = cycle + m68kStep();
     if (next == cycle) continue;
     // The last instruction of a frame may run past its end; its positions are handled as usual.
     for (; event < next; event = nextEvent(event + 1)) runEvent(loop, event);
-    publishBeam(next - 1);
     cycle = next;
+    if (m68kState().pc < pc) cycle += idle.SkippableCycles(cycle, std::min(event, kCoreCyclesPerFrame));
+    publishBeam(cycle - 1);
   }
 }

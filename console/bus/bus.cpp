@@ -13,6 +13,9 @@ BusState busState;
 
 namespace {
 
+// Per thread, as both emulation threads and the host come through the bus.
+thread_local uint32_t threadEffects = 0;
+
 constexpr uint32_t kAddressMask = 0xFFFFFF;
 
 uint32_t BankOf(uint32_t address) { return (address >> 16) & 0xFF; }
@@ -48,15 +51,18 @@ void Z80WindowWrite(uint32_t, uint32_t, uint32_t offset, uint8_t value) {
 }
 
 void MapBanks(uint32_t first, uint32_t last, BusByteRead read, BusByteWrite write, BusWordRead wordRead,
-              BusDirectPointer pointer) {
+              BusDirectPointer pointer, bool plainRead) {
   BusTables& tables = busState.tables;
   for (uint32_t bank = first; bank <= last; ++bank) {
     tables.byteRead[bank] = read;
     tables.byteWrite[bank] = write;
     tables.wordRead[bank] = wordRead;
     tables.directPointer[bank] = pointer;
+    tables.plainRead[bank] = plainRead;
   }
 }
+
+void CountRead(uint32_t bank) { threadEffects += busState.tables.plainRead[bank] ? 0 : 1; }
 
 }  // namespace
 
@@ -83,12 +89,15 @@ const uint8_t* busBadDmaSource(uint32_t address) {
 uint8_t m68kReadByte(uint32_t address) {
   address &= kAddressMask;
   const uint32_t bank = BankOf(address);
+  CountRead(bank);
   return busState.tables.byteRead[bank](address, bank, address & 0xFFFF);
 }
 
 uint16_t m68kReadWord(uint32_t address) {
   address &= kAddressMask;
-  return busState.tables.wordRead[BankOf(address)](address);
+  const uint32_t bank = BankOf(address);
+  CountRead(bank);
+  return busState.tables.wordRead[bank](address);
 }
 
 uint32_t m68kReadLong(uint32_t address) {
@@ -98,6 +107,7 @@ uint32_t m68kReadLong(uint32_t address) {
 void m68kWriteByte(uint32_t address, uint8_t value) {
   address &= kAddressMask;
   const uint32_t bank = BankOf(address);
+  ++threadEffects;
   busState.tables.byteWrite[bank](address, bank, address & 0xFFFF, value);
 }
 
@@ -124,17 +134,18 @@ void busInit(const uint8_t* image, uint32_t length, uint32_t bankCount) {
 
   ioReset();
 
-  MapBanks(0x00, 0xFF, busUnmappedRead, busIgnoredWrite, busTwoByteWordRead, busBadDmaSource);
+  MapBanks(0x00, 0xFF, busUnmappedRead, busIgnoredWrite, busTwoByteWordRead, busBadDmaSource, false);
   cartridgeMapRom(busState.tables, bankCount);
-  MapBanks(0xC0, 0xDF, VdpBankRead, VdpBankWrite, busTwoByteWordRead, VdpBankPointer);
-  MapBanks(0xE0, 0xFF, WorkRamRead, WorkRamWrite, WorkRamWordRead, WorkRamPointer);
-  MapBanks(0xA0, 0xA0, Z80WindowRead, Z80WindowWrite, busTwoByteWordRead, busBadDmaSource);
-  MapBanks(0xA1, 0xA1, ioRead, ioWrite, busTwoByteWordRead, busBadDmaSource);
+  MapBanks(0xC0, 0xDF, VdpBankRead, VdpBankWrite, busTwoByteWordRead, VdpBankPointer, false);
+  MapBanks(0xE0, 0xFF, WorkRamRead, WorkRamWrite, WorkRamWordRead, WorkRamPointer, true);
+  MapBanks(0xA0, 0xA0, Z80WindowRead, Z80WindowWrite, busTwoByteWordRead, busBadDmaSource, false);
+  MapBanks(0xA1, 0xA1, ioRead, ioWrite, busTwoByteWordRead, busBadDmaSource, false);
   cartridgeMapBackupRam(busState.tables);
 
   vdpMarkPaletteChanged();
 }
 
 BusTables& busTables() { return busState.tables; }
+uint32_t busEffectsOfThisThread() { return threadEffects; }
 uint8_t* busWorkRam() { return busState.workRam; }
 uint8_t* busZ80Ram() { return busState.z80Ram; }

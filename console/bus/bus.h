@@ -46,7 +46,16 @@ struct BusTables {
   BusByteWrite byteWrite[256];
   BusWordRead wordRead[256];
   BusDirectPointer directPointer[256];
+  // Banks whose reads only look at memory that nothing but writes changes: the cartridge ROM and
+  // work RAM. Reads anywhere else count as effects (see busEffectsOfThisThread).
+  bool plainRead[256];
 };
 
 // The live tables; busInit fills them, and a test harness may install its own handlers after it.
 BusTables& busTables();
+
+// Accesses the calling thread has made that do more than read plain memory: every write, and
+// every read of a bank that is not plain. Unchanged across a stretch of a thread's work, it
+// shows that the stretch changed nothing through the bus and read nothing that answers
+// differently when read again.
+uint32_t busEffectsOfThisThread();

@@ -114,6 +114,7 @@ void cartridgeMapRom(BusTables& tables, uint32_t bankCount) {
     tables.byteWrite[bank] = busIgnoredWrite;
     tables.wordRead[bank] = RomWordRead;
     tables.directPointer[bank] = RomPointer;
+    tables.plainRead[bank] = true;
   }
 }
 
@@ -126,5 +127,6 @@ void cartridgeMapBackupRam(BusTables& tables) {
   for (uint32_t bank = firstBank; bank <= lastBank; ++bank) {
     tables.byteRead[bank] = BackupRamRead;
     tables.byteWrite[bank] = BackupRamWrite;
+    tables.plainRead[bank] = false;
   }
 }

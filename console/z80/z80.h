@@ -22,6 +22,11 @@ uint8_t z80BusRequestRead();
 void z80BusRequestWrite(uint8_t value);
 void z80ResetWrite(uint8_t value);
 
+// The Z80's writes through its bank window into the 68000's space, counted once as each starts
+// and once as it ends: odd while one is under way. The same even count before and after a
+// stretch of reads on another thread shows that none of them landed in between.
+uint32_t z80BankWriteCount();
+
 // Indexes of the register arrays: the 3-bit register code of an opcode indexes them directly,
 // with F in the place of code 6, which names (HL).
 enum Z80Register : uint8_t { kZ80B, kZ80C, kZ80D, kZ80E, kZ80H, kZ80L, kZ80F, kZ80A };

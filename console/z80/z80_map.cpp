@@ -14,6 +14,8 @@ namespace {
 
 // Base of the bank window in the 68000's space: address bits 15 to 23.
 std::atomic<uint32_t> bankBase{0};
+// The Z80's own writes through the bank window, counted twice each.
+std::atomic<uint32_t> bankWriteCount{0};
 
 constexpr uint16_t kRamMask = 0x1FFF;
 constexpr uint32_t kBankMask = 0xFF8000;
@@ -44,6 +46,11 @@ void ShiftBank(uint8_t value) {
   do {
     next = ((base >> 1) | (value & 1u) << 23) & kBankMask;
   } while (!bankBase.compare_exchange_weak(base, next, std::memory_order_relaxed));
+}
+
+void WriteBank(uint16_t address, uint8_t value) {
+  const uint32_t base = bankBase.load(std::memory_order_relaxed);
+  if (base != kBankOntoItself) m68kWriteByte(base | (address & kWindowMask), value);
 }
 
 }  // namespace
@@ -81,8 +88,13 @@ void z80WriteByte(uint16_t address, uint8_t value) {
       }
       return;
     default: {
-      const uint32_t base = bankBase.load(std::memory_order_relaxed);
-      if (base != kBankOntoItself) m68kWriteByte(base | (address & kWindowMask), value);
+      // Announced before and after, for the 68000 side (see z80BankWriteCount); only this
+      // thread writes the count.
+      const uint32_t count = bankWriteCount.load(std::memory_order_relaxed);
+      bankWriteCount.store(count + 1, std::memory_order_relaxed);
+      std::atomic_thread_fence(std::memory_order_release);
+      WriteBank(address, value);
+      bankWriteCount.store(count + 2, std::memory_order_release);
       return;
     }
   }
@@ -93,7 +105,19 @@ uint8_t z80ReadPort(uint16_t) { return 0xFF; }
 // The 68000 sees the same map at 0xA00000; its reads of the bank register and ports give 0xFF
 // there as well.
 uint8_t z80WindowReadByte(uint16_t offset) { return z80ReadByte(offset); }
-void z80WindowWriteByte(uint16_t offset, uint8_t value) { z80WriteByte(offset, value); }
+// The 68000's writes through the bank window are its own, and are not counted with the Z80's.
+void z80WindowWriteByte(uint16_t offset, uint8_t value) {
+  if (offset >> 15 != 0) {
+    WriteBank(offset, value);
+  } else {
+    z80WriteByte(offset, value);
+  }
+}
+
+uint32_t z80BankWriteCount() {
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return bankWriteCount.load(std::memory_order_acquire);
+}
 
 uint8_t z80BusRequestRead() { return z80.stopped.load(std::memory_order_acquire) != 0 ? 0 : 1; }
 

@@ -200,6 +200,12 @@ TEST(FastFrames, LeaveTheSameConsoleAsTheLiteralModelOnTheTestCartridge) {
   ExpectSameRuns(console_test::TestRom());
 }
 
+// Waiting loops of every kind, some skipped and some not, with interrupts coming between passes
+// and the Z80 writing the 68000's work RAM.
+TEST(FastFrames, LeaveTheSameConsoleAsTheLiteralModelThroughIdleLoops) {
+  ExpectSameRuns(console_test::IdleRom());
+}
+
 #ifdef FARROWDELL_HAS_CARTRIDGE
 TEST(FastFrames, LeaveTheSameConsoleAsTheLiteralModelOnTheGame) {
   ExpectSameRuns(std::vector<uint8_t>(cartridgeImage, cartridgeImage + kCartridgeImageSize));

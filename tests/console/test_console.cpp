@@ -16,11 +16,22 @@ const std::string& TestRomPath() {
   return path;
 }
 
+namespace {
+
+std::vector<uint8_t> ReadRom(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+}  // namespace
+
 const std::vector<uint8_t>& TestRom() {
-  static const std::vector<uint8_t> rom = [] {
-    std::ifstream file(TestRomPath(), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-  }();
+  static const std::vector<uint8_t> rom = ReadRom(TestRomPath());
+  return rom;
+}
+
+const std::vector<uint8_t>& IdleRom() {
+  static const std::vector<uint8_t> rom = ReadRom(FARROWDELL_IDLE_ROM);
   return rom;
 }
 

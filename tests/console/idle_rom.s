@@ -1,0 +1,201 @@
+/* A cartridge that spends its time waiting, in every way that a pass of a waiting loop can
+ * differ from the next one or not, for checking the 68000 frame's skipping of idle passes
+ * against the literal model. The main program runs through the stages below again and again:
+ *   plain      a word in work RAM, which the vertical interrupt changes (skippable)
+ *   heavy      the same with a costly pass: a MOVEM from ROM and a division (skippable)
+ *   stop       the same with a STOP in the pass (skippable)
+ *   quiet      the same with the horizontal interrupt left pending by the VDP (skippable)
+ *   vdp write  the same, writing the VDP data port on every pass (never skipped)
+ *   line       the HV counter's line, until it has changed a number of times (never skipped)
+ *   masked     interrupts masked, a level pending, until the Z80 writes work RAM (skippable)
+ *   countdown  a DBRA loop (never skipped: a register changes)
+ * The horizontal interrupt comes every third line and counts into work RAM. The Z80 counts its
+ * interrupts into the 68000's work RAM through its bank window, and between them keeps adding 1
+ * to another byte there. */
+
+        .equ VDP_DATA, 0xC00000
+        .equ VDP_CTRL, 0xC00004
+        .equ VDP_HV, 0xC00008
+        .equ Z80_RAM, 0xA00000
+        .equ Z80_BUS_REQUEST, 0xA11100
+        .equ Z80_RESET, 0xA11200
+
+        .equ FRAME_COUNT, 0xFF0000      /* long */
+        .equ HINT_COUNT, 0xFF0004       /* word */
+        .equ Z80_COUNT, 0xFF8000        /* byte, written by the Z80 */
+
+        .equ HINT_ON, 0x8014            /* register 0 */
+        .equ HINT_OFF, 0x8004
+
+        .text
+        .org 0x000
+        .long 0x00FFFE00                /* supervisor stack */
+        .long start
+        .rept 26
+        .long ignore
+        .endr
+        .long hint                      /* 0x70: level 4 */
+        .long ignore
+        .long vint                      /* 0x78: level 6 */
+        .rept 33
+        .long ignore
+        .endr
+
+        .org 0x100
+        .ascii "SEGA MEGA DRIVE "
+        .ascii "(C)FDLL 2024.JAN"
+        .ascii "FARROWDELL IDLE LOOP TEST ROM                   "
+        .ascii "FARROWDELL IDLE LOOP TEST ROM                   "
+        .ascii "GM 00000000-00"
+        .word 0
+        .ascii "J               "
+        .long 0x000000, rom_end - 1
+        .long 0xFF0000, 0xFFFFFF
+        .org 0x1F0
+        .ascii "JUE             "
+
+        .org 0x200
+start:
+        move.w  #0x2700, %sr
+        lea     vdp_registers, %a0
+        moveq   #VDP_REGISTER_COUNT - 1, %d7
+1:      move.w  (%a0)+, VDP_CTRL
+        dbra    %d7, 1b
+
+        move.l  #0xC0000000, VDP_CTRL   /* CRAM 0: palette line 0 */
+        lea     palette, %a0
+        moveq   #16 - 1, %d7
+1:      move.w  (%a0)+, VDP_DATA
+        dbra    %d7, 1b
+
+        move.b  #1, Z80_BUS_REQUEST
+        lea     z80_program, %a0
+        lea     Z80_RAM, %a1
+        move.w  #z80_program_end - z80_program - 1, %d7
+1:      move.b  (%a0)+, (%a1)+
+        dbra    %d7, 1b
+        move.b  #1, Z80_RESET
+        move.b  #0, Z80_BUS_REQUEST
+
+        move.w  #0x2000, %sr
+
+stages:
+        /* plain */
+        moveq   #3 - 1, %d7
+1:      move.w  FRAME_COUNT + 2, %d1
+2:      move.w  FRAME_COUNT + 2, %d0
+        cmp.w   %d0, %d1
+        beq.s   2b
+        dbra    %d7, 1b
+
+        /* heavy */
+        lea     patterns, %a0
+        moveq   #2 - 1, %d7
+1:      move.w  FRAME_COUNT + 2, %d1
+2:      movem.l (%a0), %d2-%d6
+        divu.w  #7, %d6
+        cmp.w   FRAME_COUNT + 2, %d1
+        beq.s   2b
+        dbra    %d7, 1b
+
+        /* stop */
+        move.w  FRAME_COUNT + 2, %d1
+2:      stop    #0x2000
+        cmp.w   FRAME_COUNT + 2, %d1
+        beq.s   2b
+
+        /* quiet: requests of level 4 stay pending until the VDP enables them again */
+        move.w  #HINT_OFF, VDP_CTRL
+        moveq   #2 - 1, %d7
+1:      move.w  FRAME_COUNT + 2, %d1
+2:      cmp.w   FRAME_COUNT + 2, %d1
+        beq.s   2b
+        dbra    %d7, 1b
+        move.w  #HINT_ON, VDP_CTRL
+
+        /* vdp write */
+        move.l  #0x40000003, VDP_CTRL   /* VRAM 0xC000: plane A */
+        move.w  FRAME_COUNT + 2, %d1
+2:      move.w  %d1, VDP_DATA
+        cmp.w   FRAME_COUNT + 2, %d1
+        beq.s   2b
+
+        /* line */
+        moveq   #40 - 1, %d7
+1:      move.w  VDP_HV, %d4
+        andi.w  #0xFF00, %d4
+2:      move.w  VDP_HV, %d3
+        andi.w  #0xFF00, %d3
+        cmp.w   %d4, %d3
+        beq.s   2b
+        dbra    %d7, 1b
+
+        /* masked: the vertical interrupt stays pending */
+        move.w  #0x2700, %sr
+        move.b  Z80_COUNT, %d5
+2:      cmp.b   Z80_COUNT, %d5
+        beq.s   2b
+        move.w  #0x2000, %sr
+
+        /* countdown */
+        move.w  #3000, %d2
+2:      dbra    %d2, 2b
+
+        bra     stages
+
+hint:
+        addq.w  #1, HINT_COUNT
+ignore:
+        rte
+
+vint:
+        addq.l  #1, FRAME_COUNT
+        rte
+
+vdp_registers:
+        .word HINT_ON
+        .word 0x8174                    /* display, vertical interrupt, DMA */
+        .word 0x8230                    /* plane A at 0xC000 */
+        .word 0x8407                    /* plane B at 0xE000 */
+        .word 0x8578                    /* sprites at 0xF000 */
+        .word 0x8701                    /* backdrop: palette 0, colour 1 */
+        .word 0x8A02                    /* a horizontal interrupt every third line */
+        .word 0x8B00                    /* whole-screen scrolling */
+        .word 0x8C81                    /* 320 pixels */
+        .word 0x8D3F                    /* horizontal scroll table at 0xFC00 */
+        .word 0x8F02                    /* auto-increment 2 */
+        .word 0x9001                    /* 64 x 32 cell planes */
+        .equ VDP_REGISTER_COUNT, (. - vdp_registers) / 2
+
+palette:
+        .word 0x0000, 0x0200, 0x000E, 0x00E0, 0x0E00, 0x00EE, 0x0EE0, 0x0E0E
+        .word 0x0EEE, 0x0444, 0x0888, 0x0028, 0x0280, 0x0820, 0x0468, 0x0864
+
+patterns:
+        .long 0x11111111, 0x12222221, 0x12333321, 0x12344321, 0x12344321
+
+/* The Z80's program, assembled by hand (addresses on the left). */
+z80_program:
+        .byte 0xF3                      /* 0000 di */
+        .byte 0x31, 0x00, 0x1E          /* 0001 ld sp,1E00h */
+        .byte 0xED, 0x56                /* 0004 im 1 */
+        .byte 0x3E, 0x01                /* 0006 ld a,1 */
+        .byte 0x06, 0x09                /* 0008 ld b,9 */
+        .byte 0x32, 0x00, 0x60          /* 000A 1: ld (6000h),a: bank 0xFF8000, a bit at a time */
+        .byte 0x10, 0xFB                /* 000D djnz 1b */
+        .byte 0x21, 0x01, 0x80          /* 000F ld hl,8001h (0xFF8001) */
+        .byte 0xFB                      /* 0012 ei */
+        .byte 0x34                      /* 0013 2: inc (hl) */
+        .byte 0x18, 0xFD                /* 0014 jr 2b */
+        .space 0x38 - 0x16
+        .byte 0xF5                      /* 0038 push af */
+        .byte 0x3A, 0x00, 0x80          /* 0039 ld a,(8000h) (Z80_COUNT) */
+        .byte 0x3C                      /* 003C inc a */
+        .byte 0x32, 0x00, 0x80          /* 003D ld (8000h),a */
+        .byte 0xF1                      /* 0040 pop af */
+        .byte 0xFB                      /* 0041 ei */
+        .byte 0xED, 0x4D                /* 0042 reti */
+z80_program_end:
+
+        .balign 2
+rom_end:
