@@ -30,11 +30,16 @@ constexpr uint64_t vdpOpaqueMask(uint64_t x) {
 // out right to left under horizontal flip.
 inline uint64_t vdpDecodePatternRow(const uint8_t* row, bool horizontalFlip, uint8_t attributes) {
   // Each pattern byte to its own 16-bit lane, then its two nibbles to the lane's two bytes.
-  const uint64_t lanes =
-      row[0] | row[1] << 16 | static_cast<uint64_t>(row[2]) << 32 | static_cast<uint64_t>(row[3]) << 48;
+  uint32_t bytes;
+  std::memcpy(&bytes, row, sizeof bytes);
+  uint64_t lanes = (bytes | static_cast<uint64_t>(bytes) << 16) & 0x0000FFFF0000FFFF;
+  lanes = (lanes | lanes << 8) & 0x00FF00FF00FF00FF;
   uint64_t pixels = (lanes >> 4 & 0x000F000F000F000F) | (lanes & 0x000F000F000F000F) << 8;
   if (horizontalFlip) pixels = __builtin_bswap64(pixels);
-  return pixels | (attributes * kVdpEveryByte & vdpOpaqueMask(pixels));
+  // A colour of 1 to 15 carries into bit 7 of its byte; 0 does not. Each opaque byte then holds 1
+  // there after the shift, and the product puts the attributes in exactly those bytes.
+  const uint64_t opaque = (pixels + 0x7F * kVdpEveryByte) >> 7 & kVdpEveryByte;
+  return pixels | opaque * attributes;
 }
 
 inline void vdpStorePixels(uint8_t* out, uint64_t pixels) { std::memcpy(out, &pixels, sizeof pixels); }

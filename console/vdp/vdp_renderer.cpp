@@ -16,32 +16,55 @@ constexpr uint32_t kScale = 2;
 constexpr uint32_t kColours = kVdpCramSize / 2;
 
 alignas(64) std::array<uint32_t, kFrameBufferWidth * kFrameBufferHeight> frameBuffer{};
-std::array<uint32_t, kColours> palette{};
+// Each colour twice, as the two frame-buffer pixels of a console pixel.
+std::array<uint64_t, kColours> palettePairs{};
 std::array<uint8_t, kMaxDisplayWidth> spriteLine{};
 constexpr std::array<uint8_t, kMaxDisplayWidth> kTransparentLine{};
 
+// Columns are composed sixteen at a time, as byte vectors of the compiler's. Comparisons give
+// 0 or -1 (all ones) in each byte, which the selects below use as masks.
+constexpr uint32_t kColumnsAtOnce = 16;
+using PixelVector = uint8_t __attribute__((vector_size(kColumnsAtOnce)));
+using RankVector = int8_t __attribute__((vector_size(kColumnsAtOnce)));
+
+PixelVector loadColumns(const uint8_t* pixels) {
+  PixelVector columns;
+  std::memcpy(&columns, pixels, sizeof columns);
+  return columns;
+}
+
+PixelVector select(RankVector mask, PixelVector chosen, PixelVector other) {
+  const auto bits = reinterpret_cast<PixelVector&>(mask);
+  return (bits & chosen) | (~bits & other);
+}
+
 // The ranks the layers record in the priority buffer when they draw. A layer draws over a column
-// only while the rank recorded there is below its own; the backdrop's rank is 0.
+// only while the rank recorded there is below its own; the backdrop's rank is 0. A pixel with
+// the priority bit ranks low | high: a sprite's above plane A's above plane B's, then the low
+// ones in the same order. All stay below 128, so signed byte comparisons order them.
 struct Ranks {
-  uint8_t low;
-  uint8_t high;
-  // Transparent pixels are 0 in all bits, the priority bit included.
-  uint8_t of(uint8_t pixel) const { return static_cast<uint8_t>((pixel != 0) * low + (pixel >> 7) * (high - low)); }
+  int8_t low;
+  int8_t high;
+  // Transparent pixels are 0 in all bits, the priority bit (bit 7) included.
+  RankVector of(PixelVector pixels) const {
+    const RankVector opaque = pixels != 0;
+    const RankVector priority = reinterpret_cast<RankVector&>(pixels) < 0;
+    return (opaque & low) | (priority & high);
+  }
 };
 constexpr Ranks kPlaneARanks{2, 32};
 constexpr Ranks kPlaneBRanks{1, 16};
 constexpr Ranks kSpriteRanks{4, 64};
 
-// The layer pixel that shows in a column: plane A, plane B and then the sprite each draw over
-// what the ones before left below their own rank. Selects without branches, so that the
-// compiler composes many columns at once.
-uint8_t visiblePixel(uint8_t planeA, uint8_t planeB, uint8_t sprite, uint8_t backdrop) {
-  const uint8_t rankA = kPlaneARanks.of(planeA);
-  const uint8_t rankB = kPlaneBRanks.of(planeB);
-  uint8_t shown = rankA > 0 ? planeA : backdrop;
-  shown = rankB > rankA ? planeB : shown;
-  const uint8_t rank = rankB > rankA ? rankB : rankA;
-  return kSpriteRanks.of(sprite) > rank ? sprite : shown;
+// The layer pixels that show: plane A, plane B and then the sprite each draw over what the ones
+// before left below their own rank.
+PixelVector visiblePixels(PixelVector planeA, PixelVector planeB, PixelVector sprite, PixelVector backdrop) {
+  const RankVector rankA = kPlaneARanks.of(planeA);
+  const RankVector rankB = kPlaneBRanks.of(planeB);
+  const RankVector bOverA = rankB > rankA;
+  const PixelVector shown = select(bOverA, planeB, select(rankA > 0, planeA, backdrop));
+  const RankVector rank = bOverA ? rankB : rankA;
+  return select(kSpriteRanks.of(sprite) > rank, sprite, shown);
 }
 
 // Components 0, 32 ... 224 from the three bits each of a CRAM colour word.
@@ -54,12 +77,16 @@ uint32_t pixelFromColour(uint32_t colour) {
 
 void rebuildPalette(const VdpState& state) {
   for (uint32_t i = 0; i < kColours; ++i) {
-    palette[i] = pixelFromColour(static_cast<uint32_t>(state.cram[2 * i]) << 8 | state.cram[2 * i + 1]);
+    const uint64_t pixel = pixelFromColour(static_cast<uint32_t>(state.cram[2 * i]) << 8 | state.cram[2 * i + 1]);
+    palettePairs[i] = pixel << 32 | pixel;
   }
 }
 
 // CRAM index of a layer pixel: palette line × 16 + colour.
-uint32_t paletteIndex(uint8_t pixel) { return (pixel >> 1 & 0x30) | (pixel & 0x0F); }
+template <typename Pixels>
+Pixels paletteIndex(Pixels pixels) {
+  return (pixels >> 1 & 0x30) | (pixels & 0x0F);
+}
 
 // Register 7 in the layer pixel format, so the backdrop goes through the same lookup.
 uint8_t backdropPixel(const VdpState& state) {
@@ -67,10 +94,7 @@ uint8_t backdropPixel(const VdpState& state) {
   return static_cast<uint8_t>((colour & 0x30) << 1 | (colour & 0x0F));
 }
 
-void setPixelPair(uint32_t* row, uint32_t x, uint32_t colour) {
-  row[kScale * x] = colour;
-  row[kScale * x + 1] = colour;
-}
+void setPixelPair(uint32_t* row, uint32_t x, uint64_t pair) { std::memcpy(row + kScale * x, &pair, sizeof pair); }
 
 }  // namespace
 
@@ -96,13 +120,16 @@ void vdpRenderLine(uint32_t y) {
   const uint8_t backdrop = backdropPixel(state);
   const uint32_t width = state.displayWidth();
   uint8_t colours[kMaxDisplayWidth];
-  for (uint32_t x = 0; x < width; ++x) {
-    colours[x] =
-        static_cast<uint8_t>(paletteIndex(visiblePixel(planes.planeA[x], planes.planeB[x], spriteLine[x], backdrop)));
+  const PixelVector backdrops = PixelVector{} + backdrop;  // in every column
+  for (uint32_t x = 0; x < width; x += kColumnsAtOnce) {
+    const PixelVector shown = visiblePixels(loadColumns(planes.planeA + x), loadColumns(planes.planeB + x),
+                                            loadColumns(spriteLine.data() + x), backdrops);
+    const PixelVector indexes = paletteIndex(shown);
+    std::memcpy(colours + x, &indexes, sizeof indexes);
   }
   // The backdrop spans the 320 columns in the narrow mode as well.
   std::fill(colours + width, colours + kMaxDisplayWidth, paletteIndex(backdrop));
-  for (uint32_t x = 0; x < kMaxDisplayWidth; ++x) setPixelPair(row, x, palette[colours[x]]);
+  for (uint32_t x = 0; x < kMaxDisplayWidth; ++x) setPixelPair(row, x, palettePairs[colours[x]]);
 
   vdpScanSprites(state, y + 1, spriteLine.data());
   std::memcpy(row + kFrameBufferWidth, row, kScale * kMaxDisplayWidth * sizeof(uint32_t));
