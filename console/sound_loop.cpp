@@ -2,17 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "console/sound/audio.h"
+#include "console/sound/psg.h"
 #include "console/z80/z80.h"
 
 // Most iterations change nothing but counters: a Z80 step inside an instruction's wait, an FM
 // tick that only counts down to the next sample, a PSG tick that only counts up to the next
 // update, a mixer tick that only adds 1 to its accumulator. So each chip works out at which
 // iteration its next real event falls and catches up with the iterations before it by
-// arithmetic; the frame runs the events in iteration order, and within one iteration in the
-// order of the literal loop: Z80, FM, PSG, mixer. A chip's counters are read only by the chip
-// itself, so one chip may lag behind another between events.
+// arithmetic. The FM samples and the mixer's outputs come at iterations fixed in advance; the
+// frame goes from one to the next and runs the Z80's instructions that come before each (the Z80
+// comes first within an iteration, then the FM chip, the PSG and the mixer, as in the literal
+// loop). A chip's counters are read only by the chip itself, so one chip may lag behind another
+// between events.
+//
+// The PSG goes further: nothing reads it but the mixer, so its updates wait until the mixer's
+// next output, a write of the Z80's or the end of the frame, and then run in a row. Its
+// 68000-side writes are the one thing that could fall in between, so the frame holds the PSG
+// from start to end and such a write waits for it: the write then lands between two frames,
+// which is where it lands in a literal run whose 68000 thread paused that long.
 //
 // Between iterations every clock is below its chip's period (each iteration adds 7 and takes the
 // period off at most once), which the arithmetic below relies on.
@@ -44,10 +54,6 @@ void skipZ80Steps(uint64_t steps) { z80.wait -= static_cast<int32_t>(steps); }
 // FM ticks ahead before the one that makes a sample.
 uint64_t quietFmTicks() { return static_cast<uint64_t>(std::max(audioMix.fmCountdown, 0)); }
 void skipFmTicks(uint64_t ticks) { audioMix.fmCountdown -= static_cast<int32_t>(ticks); }
-
-// PSG ticks ahead before the one that updates the chip.
-uint64_t quietPsgTicks() { return static_cast<uint64_t>(std::max(kPsgClocksPerUpdate - 1 - audioMix.psgDivider, 0)); }
-void skipPsgTicks(uint64_t ticks) { audioMix.psgDivider += static_cast<int32_t>(ticks); }
 
 // Mixer ticks ahead before the one that emits a sample frame.
 uint64_t quietMixerTicks() {
@@ -91,27 +97,84 @@ class Lane {
   uint64_t next_ = kNever;
 };
 
+// The PSG's share, run only when asked: every tick of the iterations before a given one, the
+// updates among them in a row.
+class PsgLane {
+ public:
+  explicit PsgLane(uint64_t& clock) : clock_(clock) {}
+
+  void CatchUp(uint64_t iteration) {
+    const uint64_t ticks = advanceClock(clock_, kMasterClocksPerPsgTick, iteration - done_);
+    done_ = iteration;
+    const uint64_t counted = static_cast<uint64_t>(audioMix.psgDivider) + ticks;
+    audioMix.psgDivider = static_cast<int32_t>(counted % kPsgClocksPerUpdate);
+    if (counted >= kPsgClocksPerUpdate) audioPsgSamples(static_cast<uint32_t>(counted / kPsgClocksPerUpdate));
+  }
+
+ private:
+  uint64_t& clock_;
+  uint64_t done_ = 0;
+};
+
+class SoundFrame {
+ public:
+  SoundFrame(SoundClocks& clocks, bool audible)
+      : z80_(clocks.z80, true), fm_(clocks.fm, true), psg_(clocks.psg), mixer_(mixerClock_, audible) {}
+
+  void Run() {
+    for (;;) {
+      const uint64_t fixed = std::min(fm_.Next(), mixer_.Next());
+      while (z80_.Next() <= fixed && z80_.Next() < kSoundIterationsPerFrame) {
+        z80Iteration_ = z80_.Next();
+        z80_.RunEvent(z80Iteration_);
+      }
+      if (fixed >= kSoundIterationsPerFrame) break;
+      if (fm_.Next() == fixed) fm_.RunEvent(fixed);
+      if (mixer_.Next() == fixed) {
+        psg_.CatchUp(fixed + 1);
+        mixer_.RunEvent(fixed);
+      }
+    }
+    z80_.Finish();
+    fm_.Finish();
+    psg_.CatchUp(kSoundIterationsPerFrame);
+    mixer_.Finish();
+  }
+
+  // In the middle of the Z80's step: the PSG first catches up with the iterations before it.
+  void Z80WritesPsg(uint8_t value) {
+    psg_.CatchUp(z80Iteration_);
+    psgWriteLocked(value);
+  }
+
+ private:
+  // The mixer ticks on every iteration of a frame that is heard: a clock that earns one tick per
+  // iteration and keeps nothing over.
+  uint64_t mixerClock_ = 0;
+  Lane<kMasterClocksPerZ80Step, quietZ80Steps, skipZ80Steps, z80Step> z80_;
+  Lane<kMasterClocksPerFmTick, quietFmTicks, skipFmTicks, fmTick> fm_;
+  PsgLane psg_;
+  Lane<kMasterClocksPerIteration, quietMixerTicks, skipMixerTicks, mixerTick> mixer_;
+  uint64_t z80Iteration_ = 0;
+};
+
+// The frame emulateSoundFrame is running on this thread; null between frames.
+thread_local SoundFrame* runningFrame = nullptr;
+
 }  // namespace
 
 void emulateSoundFrame(SoundClocks& clocks, bool audible) {
-  Lane<kMasterClocksPerZ80Step, quietZ80Steps, skipZ80Steps, z80Step> z80Lane(clocks.z80, true);
-  Lane<kMasterClocksPerFmTick, quietFmTicks, skipFmTicks, fmTick> fmLane(clocks.fm, true);
-  Lane<kMasterClocksPerPsgTick, quietPsgTicks, skipPsgTicks, psgTick> psgLane(clocks.psg, true);
-  // The mixer ticks on every iteration of a frame that is heard: a clock that earns one tick per
-  // iteration and keeps nothing over.
-  uint64_t mixerClock = 0;
-  Lane<kMasterClocksPerIteration, quietMixerTicks, skipMixerTicks, mixerTick> mixerLane(mixerClock, audible);
+  std::lock_guard hold(psgLock());
+  SoundFrame frame(clocks, audible);
+  runningFrame = &frame;
+  frame.Run();
+  runningFrame = nullptr;
+}
 
-  for (;;) {
-    const uint64_t iteration = std::min({z80Lane.Next(), fmLane.Next(), psgLane.Next(), mixerLane.Next()});
-    if (iteration >= kSoundIterationsPerFrame) break;
-    if (z80Lane.Next() == iteration) z80Lane.RunEvent(iteration);
-    if (fmLane.Next() == iteration) fmLane.RunEvent(iteration);
-    if (psgLane.Next() == iteration) psgLane.RunEvent(iteration);
-    if (mixerLane.Next() == iteration) mixerLane.RunEvent(iteration);
+void soundZ80WritesPsg(uint8_t value) {
+  if (runningFrame != nullptr) {
+    runningFrame->Z80WritesPsg(value);
+  } else {
+    psgWrite(value);
   }
-  z80Lane.Finish();
-  fmLane.Finish();
-  psgLane.Finish();
-  mixerLane.Finish();
 }

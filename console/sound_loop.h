@@ -23,3 +23,7 @@ struct SoundClocks {
 // frame, the mixer's 735 output sample frames; in a silent one the mixer stands still. Runs on
 // the sound thread (or where no other thread runs the console).
 void emulateSoundFrame(SoundClocks& clocks, bool audible);
+
+// A write of the Z80's to the PSG. During a sound frame it lands at the Z80's step in that frame;
+// outside one (a test stepping the Z80 by itself) it goes straight to the PSG.
+void soundZ80WritesPsg(uint8_t value);

@@ -77,6 +77,12 @@ void audioPsgSample() {
   audioMix.psgRight = psgOutput();
 }
 
+void audioPsgSamples(uint32_t count) {
+  psgUpdateLocked(count);
+  audioMix.psgLeft = psgOutput();
+  audioMix.psgRight = psgOutput();
+}
+
 void audioOutputFrame() {
   audioMix.mixerAccumulator -= kClocksPerOutputSample;
   uint8_t frame[4];

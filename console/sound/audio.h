@@ -45,6 +45,9 @@ void audioInit();
 void audioFmSample();
 void audioPsgSample();
 void audioOutputFrame();
+// What psgTick does on its 16th call, `count` times in a row, for a caller that holds the PSG
+// (see psgLock) and counts the ticks itself.
+void audioPsgSamples(uint32_t count);
 
 // The sound thread's clocks: one fmTick per 7 master clocks, one psgTick per 15, one mixerTick per
 // 68000 clock of the frames that are heard. Over 7.6 million calls each a second, so the common

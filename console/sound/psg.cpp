@@ -90,13 +90,23 @@ uint16_t psgOutput(const Psg& psg) {
 
 void psgWrite(uint8_t value) {
   std::lock_guard lock(consolePsgLock);
-  psgWrite(consolePsg, value);
-  consolePsgOutput.store(psgOutput(consolePsg), std::memory_order_relaxed);
+  psgWriteLocked(value);
 }
 
 void psgUpdate() {
   std::lock_guard lock(consolePsgLock);
-  psgUpdate(consolePsg);
+  psgUpdateLocked(1);
+}
+
+SpinLock& psgLock() { return consolePsgLock; }
+
+void psgUpdateLocked(uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) psgUpdate(consolePsg);
+  consolePsgOutput.store(psgOutput(consolePsg), std::memory_order_relaxed);
+}
+
+void psgWriteLocked(uint8_t value) {
+  psgWrite(consolePsg, value);
   consolePsgOutput.store(psgOutput(consolePsg), std::memory_order_relaxed);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "console/sound/spin_lock.h"
+
 // The console's PSG: three square-wave tone channels and one noise channel, each with a 4-bit
 // attenuation. Element 3 of the per-channel arrays belongs to the noise channel.
 struct Psg {
@@ -27,3 +29,10 @@ void psgWrite(uint8_t value);
 void psgUpdate();
 // 0 to 9360, used for both stereo channels.
 uint16_t psgOutput();
+
+// The lock behind the calls above. A holder may take the PSG for a longer stretch of its own work
+// and use the two calls below meanwhile, each as if made on its own: `count` updates in a row,
+// and a write.
+SpinLock& psgLock();
+void psgUpdateLocked(uint32_t count);
+void psgWriteLocked(uint8_t value);

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "console/bus/bus.h"
+#include "console/sound_loop.h"
 #include "console/sound/audio.h"
 #include "console/sound/ym2612.h"
 #include "console/vdp/vdp.h"
@@ -22,6 +23,9 @@ constexpr uint32_t kBankMask = 0xFF8000;
 constexpr uint32_t kWindowMask = 0x7FFF;
 constexpr uint16_t kPortsBase = 0x7F00;
 constexpr uint32_t kVdpPortCount = 0x20;
+// Where the PSG answers among the VDP's ports.
+constexpr uint32_t kPsgPortsFirst = 0x10;
+constexpr uint32_t kPsgPortsEnd = 0x18;
 // The bank window placed on the upper half of the 68000's Z80 area would lead every access back
 // into the window itself, without end: that one base reads 0xFF and ignores writes.
 constexpr uint32_t kBankOntoItself = 0xA08000;
@@ -53,6 +57,50 @@ void WriteBank(uint16_t address, uint8_t value) {
   if (base != kBankOntoItself) m68kWriteByte(base | (address & kWindowMask), value);
 }
 
+// The Z80's own writes and the 68000's through its window differ in two places: the Z80's
+// writes into the 68000's space are counted (see z80BankWriteCount), and its writes to the PSG
+// land at its step in the sound frame (see soundZ80WritesPsg).
+enum class Writer { kZ80, k68000 };
+
+void WriteByte(uint16_t address, uint8_t value, Writer writer) {
+  switch (address >> 13) {
+    case 0:
+    case 1:
+      RamByte(address).store(value, std::memory_order_relaxed);
+      return;
+    case 2:
+      fmWritePort(audioFmChip(), address & 3, value);
+      return;
+    case 3: {
+      const uint32_t port = address & 0xFF;
+      if (address < 0x6100) {
+        ShiftBank(value);
+      } else if (address < kPortsBase || port >= kVdpPortCount) {
+        return;
+      } else if (writer == Writer::kZ80 && port >= kPsgPortsFirst && port < kPsgPortsEnd) {
+        soundZ80WritesPsg(value);
+      } else {
+        vdpWriteByte(port, value);  // VDP data and control ports, and the PSG at 0x11
+      }
+      return;
+    }
+    default:
+      if (writer == Writer::k68000) {
+        WriteBank(address, value);
+        return;
+      }
+      {
+        // Announced before and after; only the sound thread writes the count.
+        const uint32_t count = bankWriteCount.load(std::memory_order_relaxed);
+        bankWriteCount.store(count + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        WriteBank(address, value);
+        bankWriteCount.store(count + 2, std::memory_order_release);
+      }
+      return;
+  }
+}
+
 }  // namespace
 
 uint8_t z80ReadByte(uint16_t address) {
@@ -71,48 +119,14 @@ uint8_t z80ReadByte(uint16_t address) {
   }
 }
 
-void z80WriteByte(uint16_t address, uint8_t value) {
-  switch (address >> 13) {
-    case 0:
-    case 1:
-      RamByte(address).store(value, std::memory_order_relaxed);
-      return;
-    case 2:
-      fmWritePort(audioFmChip(), address & 3, value);
-      return;
-    case 3:
-      if (address < 0x6100) {
-        ShiftBank(value);
-      } else if (address >= kPortsBase && (address & 0xFF) < kVdpPortCount) {
-        vdpWriteByte(address & 0xFF, value);  // VDP data and control ports, and the PSG at 0x11
-      }
-      return;
-    default: {
-      // Announced before and after, for the 68000 side (see z80BankWriteCount); only this
-      // thread writes the count.
-      const uint32_t count = bankWriteCount.load(std::memory_order_relaxed);
-      bankWriteCount.store(count + 1, std::memory_order_relaxed);
-      std::atomic_thread_fence(std::memory_order_release);
-      WriteBank(address, value);
-      bankWriteCount.store(count + 2, std::memory_order_release);
-      return;
-    }
-  }
-}
+void z80WriteByte(uint16_t address, uint8_t value) { WriteByte(address, value, Writer::kZ80); }
 
 uint8_t z80ReadPort(uint16_t) { return 0xFF; }
 
 // The 68000 sees the same map at 0xA00000; its reads of the bank register and ports give 0xFF
 // there as well.
 uint8_t z80WindowReadByte(uint16_t offset) { return z80ReadByte(offset); }
-// The 68000's writes through the bank window are its own, and are not counted with the Z80's.
-void z80WindowWriteByte(uint16_t offset, uint8_t value) {
-  if (offset >> 15 != 0) {
-    WriteBank(offset, value);
-  } else {
-    z80WriteByte(offset, value);
-  }
-}
+void z80WindowWriteByte(uint16_t offset, uint8_t value) { WriteByte(offset, value, Writer::k68000); }
 
 uint32_t z80BankWriteCount() {
   std::atomic_thread_fence(std::memory_order_acquire);
