@@ -116,17 +116,58 @@ class PsgLane {
   uint64_t done_ = 0;
 };
 
+// The Z80's share, which has an event every few iterations, so it counts its steps by the master
+// clock at which each falls due rather than by its clock's remainder: counted from the frame's
+// start, the clock carried in included, step k is due at 15k minus that clock, and a step due at
+// d falls in iteration (d - 1) / 7, the one whose 7 clocks reach d.
+class Z80Lane {
+ public:
+  explicit Z80Lane(uint64_t& clock) : clock_(clock), nextDue_(kMasterClocksPerZ80Step - clock) { Schedule(); }
+
+  uint64_t Next() const { return next_; }
+
+  void RunEvent() {
+    skipZ80Steps(quiet_);
+    z80Step();
+    nextDue_ += kMasterClocksPerZ80Step * (quiet_ + 1);
+    Schedule();
+  }
+
+  // The quiet steps due by the end of the frame; what is left of the clocks is carried over.
+  void Finish() {
+    constexpr uint64_t kFrameClocks = kMasterClocksPerIteration * kSoundIterationsPerFrame;
+    if (nextDue_ <= kFrameClocks) {
+      const uint64_t steps = (kFrameClocks - nextDue_) / kMasterClocksPerZ80Step + 1;
+      skipZ80Steps(steps);
+      nextDue_ += kMasterClocksPerZ80Step * steps;
+    }
+    clock_ = kFrameClocks + kMasterClocksPerZ80Step - nextDue_;
+  }
+
+ private:
+  void Schedule() {
+    quiet_ = quietZ80Steps();
+    next_ = (nextDue_ + kMasterClocksPerZ80Step * quiet_ - 1) / kMasterClocksPerIteration;
+  }
+
+  uint64_t& clock_;
+  uint64_t nextDue_;  // the first step not yet run
+  uint64_t quiet_ = 0;  // the quiet steps before the next event
+  uint64_t next_ = 0;
+};
+
 class SoundFrame {
  public:
   SoundFrame(SoundClocks& clocks, bool audible)
-      : z80_(clocks.z80, true), fm_(clocks.fm, true), psg_(clocks.psg), mixer_(mixerClock_, audible) {}
+      : z80_(clocks.z80), fm_(clocks.fm, true), psg_(clocks.psg), mixer_(mixerClock_, audible) {}
 
   void Run() {
     for (;;) {
       const uint64_t fixed = std::min(fm_.Next(), mixer_.Next());
-      while (z80_.Next() <= fixed && z80_.Next() < kSoundIterationsPerFrame) {
+      const uint64_t lastZ80 = std::min(fixed, kSoundIterationsPerFrame - 1);
+      while (z80_.Next() <= lastZ80) {
         z80Iteration_ = z80_.Next();
-        z80_.RunEvent(z80Iteration_);
+        z80_.RunEvent();
       }
       if (fixed >= kSoundIterationsPerFrame) break;
       if (fm_.Next() == fixed) fm_.RunEvent(fixed);
@@ -151,7 +192,7 @@ class SoundFrame {
   // The mixer ticks on every iteration of a frame that is heard: a clock that earns one tick per
   // iteration and keeps nothing over.
   uint64_t mixerClock_ = 0;
-  Lane<kMasterClocksPerZ80Step, quietZ80Steps, skipZ80Steps, z80Step> z80_;
+  Z80Lane z80_;
   Lane<kMasterClocksPerFmTick, quietFmTicks, skipFmTicks, fmTick> fm_;
   PsgLane psg_;
   Lane<kMasterClocksPerIteration, quietMixerTicks, skipMixerTicks, mixerTick> mixer_;
