@@ -41,6 +41,31 @@ void fmBuildConnections(FmChannel& channel) {
   }
 }
 
+namespace {
+
+// A slot's output in this sample, added to the modulation inputs it feeds.
+int32_t slotOutput(const FmTables& tables, FmSlot& slot, bool amplitudeModulation, int32_t amFactor) {
+  const int32_t sine = tables.sine[(static_cast<int32_t>(slot.phase >> 16) + (slot.modulationInput >> 1)) & 1023];
+  uint32_t attenuation = slot.attenuation;
+  if (slot.ssgEnabled && slot.state != FmOff && slot.state != FmRelease && slot.ssgInversion != slot.ssgAttack) {
+    attenuation = (512 - attenuation) & 1023;
+  }
+  slot.lastAmplitude = tables.level[attenuation & 1023];
+  int32_t out = (((sine * slot.lastAmplitude) >> 16) * slot.TLscale) >> 13;
+  if (slot.amEnable && amplitudeModulation) out = (amFactor * out) >> 13;
+  for (int32_t* target : slot.outputs) {
+    if (target) *target += out;
+  }
+  slot.modulationInput = 0;
+  return out;
+}
+
+int32_t carried(const FmSlot& slot, int32_t out) {
+  return static_cast<int32_t>(static_cast<uint32_t>(std::clamp(out, -kFullScale, kFullScale)) & slot.carrierMask);
+}
+
+}  // namespace
+
 int32_t fmChannelOutput(FmChip& chip, FmChannel& channel) {
   const FmTables& tables = chip.tables;
   const bool lfoOn = chip.lfo.enable;
@@ -52,38 +77,21 @@ int32_t fmChannelOutput(FmChip& chip, FmChannel& channel) {
       channel.frequencyChanged = 1;
     }
   }
-  // In channel-3 mode the first three slots of channel 3 follow their own frequencies.
+  // A recalculation changes only what the phase advance after the sample uses, so all four come
+  // first. In channel-3 mode the first three slots of channel 3 follow their own frequencies.
   const int ownFrequencySlots = (channel.index == 2 && chip.ch3Mode != 0) ? 3 : 0;
-
-  int32_t sum = 0;
   for (int n = 0; n < 4; ++n) {
     FmSlot& slot = channel.slots[n];
-    if (slot.recalculate || (channel.frequencyChanged && n >= ownFrequencySlots)) {
-      fmRecalculate(chip, channel, slot);
-    }
-    if (n == 0) {
-      const int32_t history = channel.feedbackHistory[0] + channel.feedbackHistory[1];
-      slot.modulationInput = channel.feedback ? history >> (9 - channel.feedback) : 0;
-    }
-    const int32_t sine = tables.sine[(static_cast<int32_t>(slot.phase >> 16) + (slot.modulationInput >> 1)) & 1023];
-
-    uint32_t attenuation = slot.attenuation;
-    if (slot.ssgEnabled && slot.state != FmOff && slot.state != FmRelease && slot.ssgInversion != slot.ssgAttack) {
-      attenuation = (512 - attenuation) & 1023;
-    }
-    slot.lastAmplitude = tables.level[attenuation & 1023];
-
-    int32_t out = (((sine * slot.lastAmplitude) >> 16) * slot.TLscale) >> 13;
-    if (slot.amEnable && lfoOn) out = (amFactor * out) >> 13;
-    for (int32_t* target : slot.outputs) {
-      if (target) *target += out;
-    }
-    if (n == 0) {
-      channel.feedbackHistory[0] = channel.feedbackHistory[1];
-      channel.feedbackHistory[1] = out;
-    }
-    sum += static_cast<int32_t>(static_cast<uint32_t>(std::clamp(out, -kFullScale, kFullScale)) & slot.carrierMask);
-    slot.modulationInput = 0;
+    if (slot.recalculate || (channel.frequencyChanged && n >= ownFrequencySlots)) fmRecalculate(chip, channel, slot);
   }
+
+  FmSlot* slots = channel.slots;
+  const int32_t history = channel.feedbackHistory[0] + channel.feedbackHistory[1];
+  slots[0].modulationInput = channel.feedback ? history >> (9 - channel.feedback) : 0;
+  const int32_t first = slotOutput(tables, slots[0], lfoOn, amFactor);
+  channel.feedbackHistory[0] = channel.feedbackHistory[1];
+  channel.feedbackHistory[1] = first;
+  int32_t sum = carried(slots[0], first);
+  for (int n = 1; n < 4; ++n) sum += carried(slots[n], slotOutput(tables, slots[n], lfoOn, amFactor));
   return sum;
 }

@@ -149,7 +149,14 @@ void fmBuildTables(FmTables& tables, float ratio);
 void fmRecalculate(const FmChip& chip, const FmChannel& channel, FmSlot& slot);
 void fmKeyOn(const FmChip& chip, const FmChannel& channel, FmSlot& slot);
 void fmKeyOff(FmSlot& slot);
-void fmSsgCheck(const FmChip& chip, const FmChannel& channel, FmSlot& slot);
+// The attenuation at which an SSG envelope's cycle ends.
+constexpr uint32_t kFmSsgThreshold = 0x200;
+// The SSG envelope's repeat at the end of a cycle; checked for every slot in every sample, so the
+// test that rules it out, true for most slots, is inline.
+void fmSsgRepeat(const FmChip& chip, const FmChannel& channel, FmSlot& slot);
+inline void fmSsgCheck(const FmChip& chip, const FmChannel& channel, FmSlot& slot) {
+  if (slot.ssgEnabled && slot.state != FmOff && slot.attenuation >= kFmSsgThreshold) fmSsgRepeat(chip, channel, slot);
+}
 void fmEnvelopeStep(FmSlot& slot, uint32_t egCounter);
 
 // Operators and connections of a channel (fm_channel.cpp).

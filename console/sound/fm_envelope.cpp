@@ -44,7 +44,6 @@ constexpr std::array<std::array<uint8_t, 8>, 64> kIncrements = [] {
 }();
 
 constexpr uint32_t kMaxAttenuation = 1023;
-constexpr uint32_t kSsgThreshold = 0x200;
 
 void setRate(FmSlot& slot, FmRate rate, int registerRate) {
   const int effective = registerRate == 0 ? 0 : std::min(2 * registerRate + slot.keyScaleValue, 63);
@@ -101,8 +100,7 @@ void fmKeyOff(FmSlot& slot) {
   if (slot.ssgEnabled && slot.ssgInversion != slot.ssgAttack) slot.attenuation = (512 - slot.attenuation) & 1023;
 }
 
-void fmSsgCheck(const FmChip& chip, const FmChannel& channel, FmSlot& slot) {
-  if (!slot.ssgEnabled || slot.state == FmOff || slot.attenuation < kSsgThreshold) return;
+void fmSsgRepeat(const FmChip& chip, const FmChannel& channel, FmSlot& slot) {
   if (slot.ssgAlternate) {
     if (!(slot.ssgHold && slot.ssgInversion == 1)) slot.ssgInversion ^= 1;
   } else if (!slot.ssgHold) {
@@ -142,7 +140,7 @@ void fmEnvelopeStep(FmSlot& slot, uint32_t egCounter) {
     case FmDecay:
       if (due(FmDecayRate)) {
         uint32_t step = increment(FmDecayRate);
-        if (slot.ssgEnabled) step = level < kSsgThreshold ? step * 4 : 0;
+        if (slot.ssgEnabled) step = level < kFmSsgThreshold ? step * 4 : 0;
         level = level + step >= slot.sustainLevel ? std::min(slot.sustainLevel, kMaxAttenuation) : level + step;
         if (level >= slot.sustainLevel) slot.state = FmSustain;
       }
@@ -150,7 +148,7 @@ void fmEnvelopeStep(FmSlot& slot, uint32_t egCounter) {
     case FmSustain:
     case FmRelease: {
       const FmRate rate = slot.state == FmSustain ? FmSustainRate : FmReleaseRate;
-      if (due(rate) && !(slot.ssgEnabled && level >= kSsgThreshold)) {
+      if (due(rate) && !(slot.ssgEnabled && level >= kFmSsgThreshold)) {
         const uint32_t step = increment(rate) * (slot.ssgEnabled ? 4 : 1);
         level = std::min(level + step, kMaxAttenuation);
       }
