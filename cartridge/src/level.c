@@ -6,6 +6,7 @@
 #include "scenes.h"
 #include "sound.h"
 #include "sprites.h"
+#include "status.h"
 #include "text.h"
 #include "vdp.h"
 
@@ -402,6 +403,10 @@ static void levelFrame(void) {
   drawObjects();
   spritesEnd();
   sceneScroll(cameraX, cameraX, cameraY);
+  STATUS->cameraX = cameraX;
+  STATUS->cameraY = cameraY;
+  STATUS->heroX = WHOLE(heroX);
+  STATUS->heroY = WHOLE(heroY);
   soundUpdate();
   frameReadyWait();
   if (!paused) ++tick;
@@ -478,6 +483,8 @@ u8 levelRun(u8 playDemo) {
   demoHeld = 0;
   demoJumpFrames = 0;
   levelLoad();
+  STATUS->scene = demo ? SCENE_DEMO : SCENE_LEVEL;
+  STATUS->level = game->level;
   sceneShow();
   soundMusic(level->song);
   paletteFadeIn(levelFrame);

@@ -6,6 +6,7 @@
 #include "scenes.h"
 #include "sound.h"
 #include "sprites.h"
+#include "status.h"
 #include "text.h"
 #include "vdp.h"
 
@@ -24,8 +25,10 @@ static void holdScreen(u16 minimum, u16 maximum, void (*frame)(void)) {
   paletteFadeOut(frame);
 }
 
-static void textScreen(void) {
+static void textScreen(u8 scene) {
   sceneBegin();
+  STATUS->scene = scene;
+  STATUS->level = game->level;
   paletteLoad(0, palDusk, 4);
 }
 
@@ -47,7 +50,7 @@ static void bootFrame(void) {
 }
 
 void bootRun(void) {
-  textScreen();
+  textScreen(SCENE_BOOT);
   textCentre(VRAM_PLANE_A, 17, "THE FARROWDELL TEAM", TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 19, "PRESENTS", TEXT_FLAGS);
   holdScreen(0, 120, bootFrame);
@@ -56,7 +59,7 @@ void bootRun(void) {
 void introRun(void) {
   const LevelRecord *level = levelByIndex(game->level);
   char line[24] = "LEVEL 0";
-  textScreen();
+  textScreen(SCENE_INTRO);
   line[6] = '1' + level->index;
   textCentre(VRAM_PLANE_A, 10, line, TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 13, level->name, TEXT_FLAGS);
@@ -70,7 +73,7 @@ void clearRun(void) {
   const LevelRecord *level = levelByIndex(game->level);
   char count[] = "FIREFLIES 00 OF 00";
   char total[] = "IN ALL 000";
-  textScreen();
+  textScreen(SCENE_CLEAR);
   textNumber(count + 10, FIREFLIES_ACT, 2);
   count[12] = ' ';
   textNumber(count + 16, level->fireflies, 2);
@@ -84,7 +87,7 @@ void clearRun(void) {
 
 void endingRun(void) {
   char total[] = "YOU GATHERED 000 FIREFLIES";
-  textScreen();
+  textScreen(SCENE_ENDING);
   textNumber(total + 13, FIREFLIES_GAME, 3);
   total[16] = ' ';
   textCentre(VRAM_PLANE_A, 8, "EVERY LANTERN OF FARROWDELL", TEXT_FLAGS);

@@ -5,6 +5,7 @@
 #include "scenes.h"
 #include "sound.h"
 #include "sprites.h"
+#include "status.h"
 #include "text.h"
 #include "vdp.h"
 
@@ -70,6 +71,7 @@ static void titleFrame(void) {
 
 u8 titleRun(void) {
   sceneBegin();
+  STATUS->scene = SCENE_TITLE;
   sceneBackground(LOOK_DUSK);
   vdpDmaVram(TILE_LOGO * 32, logoTiles, LOGO_TILES * 16);
   paletteLoad(1, palTitle, 1);
