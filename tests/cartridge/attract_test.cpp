@@ -15,7 +15,7 @@ namespace {
 using namespace cartridge_test;
 
 TEST(CartridgeAttract, RunsTheDemoLevelAndBackToTheTitleWithoutAFault) {
-  // Title by frame 200, the demo after 15 idle seconds; it reaches the level's exit and the
+  // Title at about frame 160, the demo after 15 idle seconds; it reaches the level's exit and the
   // title comes back at about frame 2150.
   const GameRun run = PlayCartridge({"--frames", "2250"}, "");
   ASSERT_TRUE(run.completed) << run.output;

@@ -25,19 +25,21 @@ namespace {
 
 using namespace cartridge_test;
 
-// The input scripts live beside this file; the pictures of the runs stay in the build folder for
-// anyone to look at.
+// The input scripts live beside this file; the pictures of the runs, and a copy of each script
+// to replay them with, stay in the build folder for anyone to look at.
 const std::string kScripts = FARROWDELL_CARTRIDGE_SCRIPTS;
 const std::string kSnapshots = FARROWDELL_CARTRIDGE_SNAPSHOTS;
-
-std::string Script(const std::string& name) {
-  std::ifstream file(kScripts + "/" + name);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 std::string Snapshot(const std::string& name) {
   std::filesystem::create_directories(kSnapshots);
   return kSnapshots + "/" + name;
+}
+
+std::string Script(const std::string& name) {
+  std::ifstream file(kScripts + "/" + name);
+  std::string text{std::istreambuf_iterator<char>(file), {}};
+  std::ofstream(Snapshot(name)) << text;
+  return text;
 }
 
 // Distinct colours in a picture the runner wrote; 0 when it cannot be read.
@@ -89,15 +91,17 @@ TEST(CartridgeGame, StartLeadsIntoTheFirstLevel) {
   ExpectNoFault(run);
 }
 
-// The first-lantern script holds RIGHT from frame 460 and lights the lantern at about frame 675.
-GameRun PlayToTheFirstLantern(const std::string& saveDir) {
-  return PlayCartridge({"--frames", "720", "--save-dir", saveDir, "--png-at", "700:" + Snapshot("lantern.png")},
-                       Script("first_lantern.input"));
+// The level starts at about frame 430 and a new game saves there with no fireflies; the
+// first-lantern script holds RIGHT from frame 460 and lights the lantern at about frame 675.
+GameRun PlayToTheFirstLantern(const std::string& saveDir, std::vector<std::string> extraArguments = {}) {
+  std::vector<std::string> arguments{"--frames", "720", "--save-dir", saveDir};
+  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+  return PlayCartridge(arguments, Script("first_lantern.input"));
 }
 
 TEST(CartridgeGame, RightScrollsTheLevelFirefliesCountAndTheLanternSaves) {
   test_files::TempFolder saves;
-  const GameRun run = PlayToTheFirstLantern(saves.Path());
+  const GameRun run = PlayToTheFirstLantern(saves.Path(), {"--png-at", "700:" + Snapshot("lantern.png")});
   ASSERT_TRUE(run.completed) << run.output;
   EXPECT_EQ(run.Byte(kStatusScene), kSceneLevel);
   EXPECT_GE(static_cast<int16_t>(run.Word(kStatusCameraX)), 320);

@@ -103,7 +103,8 @@ BandShares MeasureBands(const std::vector<float>& samples, double bassTop, doubl
 }
 
 TEST(CartridgeSound, TitleIsHeardAndTheLevelThemeHasBassAndTreble) {
-  // Start at frame 220 and then nothing, so that from frame 480 only the level theme plays.
+  // The title (and its theme) from about frame 160; Start at frame 220 and then nothing, so that
+  // the level theme plays alone from frame 480, the level having started at about frame 430.
   const std::filesystem::path wav = std::filesystem::path(FARROWDELL_CARTRIDGE_SNAPSHOTS) / "first_level.wav";
   std::filesystem::create_directories(wav.parent_path());
   const GameRun run = PlayCartridge({"--frames", "780", "--wav", wav}, "1 -\n220 START\n225 -\n");
@@ -111,7 +112,7 @@ TEST(CartridgeSound, TitleIsHeardAndTheLevelThemeHasBassAndTreble) {
   const std::vector<float> all = ReadMonoWav(wav);
   ASSERT_EQ(all.size(), 780 * kSamplesPerFrame);
 
-  const std::vector<float> title(all.begin() + 130 * kSamplesPerFrame, all.begin() + 220 * kSamplesPerFrame);
+  const std::vector<float> title(all.begin() + 170 * kSamplesPerFrame, all.begin() + 220 * kSamplesPerFrame);
   const std::vector<float> level(all.begin() + 480 * kSamplesPerFrame, all.end());
   EXPECT_GT(Rms(title), 0.02);
   EXPECT_GT(Rms(level), 0.02);
