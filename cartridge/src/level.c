@@ -323,7 +323,9 @@ static void objectsUpdate(void) {
         }
         break;
       case OBJECT_EXIT:
-        if (!levelDone && touches(o->x - 4, o->y - 16, o->x + 20, o->y + 16)) {
+        /* The whole column above the great lantern counts: a hero who jumps over it would
+         * otherwise land in the dead end at the map's edge. */
+        if (!levelDone && touches(o->x - 4, o->y - SCREEN_HEIGHT, o->x + 20, o->y + 16)) {
           levelDone = 1;
           o->done = 1;
           sparkleAt(o->x + 4, o->y - 20);

@@ -34,9 +34,8 @@ inline constexpr uint32_t kStatusLevel = 0xFF0011;
 inline constexpr uint32_t kStatusCameraX = 0xFF0012;
 inline constexpr uint32_t kStatusHeroX = 0xFF0016;
 inline constexpr uint8_t kSceneTitle = 2;
+inline constexpr uint8_t kSceneIntro = 3;
 inline constexpr uint8_t kSceneLevel = 4;
-inline constexpr uint8_t kSceneDemo = 5;
-inline constexpr uint8_t kSceneEnding = 7;
 
 // The fault report that the game's exception handlers write at 0xFF0000.
 inline constexpr uint32_t kFaultReport = 0xFF0000;

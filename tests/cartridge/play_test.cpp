@@ -124,6 +124,27 @@ TEST(CartridgeGame, RightScrollsTheLevelFirefliesCountAndTheLanternSaves) {
   EXPECT_EQ(slot.serialiseData, block);
 }
 
+// The script reaches the great lantern at about frame 1390, jumping over it if the timing says
+// so; the fanfare and the tally follow, and the save that lets CONTINUE start the next level.
+TEST(CartridgeGame, TheGreatLanternEndsTheLevelAndSavesTheNextOne) {
+  test_files::TempFolder saves;
+  const GameRun run = PlayCartridge({"--frames", "1900", "--save-dir", saves.Path()}, Script("whole_level.input"));
+  ASSERT_TRUE(run.completed) << run.output;
+  EXPECT_EQ(run.Byte(kStatusScene), kSceneIntro);
+  EXPECT_EQ(run.Byte(kStatusLevel), 1);
+  EXPECT_EQ(run.Word(kFirefliesAct), 0);
+  EXPECT_GE(run.Word(kFirefliesGame), 10);
+  ExpectNoFault(run);
+
+  vyr::io::FileSystem fileSystem;
+  std::vector<SaveSlot> slots;
+  ASSERT_TRUE(SettingsStore(&fileSystem, saves.Path()).LoadSaveData(slots));
+  ASSERT_FALSE(slots.empty());
+  EXPECT_EQ(slots.front().levelIdx, 1);
+  EXPECT_EQ(slots.front().levelAddr, ImageLong(0x034146 + 4));
+  EXPECT_EQ(slots.front().firefliesGame, run.Word(kFirefliesGame));
+}
+
 TEST(CartridgeGame, ContinueResumesAtTheLanternWithTheCountersRestored) {
   test_files::TempFolder saves;
   const GameRun saved = PlayToTheFirstLantern(saves.Path());
