@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "console/sound/audio.h"
 #include "console/sound/psg.h"
@@ -18,11 +17,15 @@
 // loop). A chip's counters are read only by the chip itself, so one chip may lag behind another
 // between events.
 //
-// The PSG goes further: nothing reads it but the mixer, so its updates wait until the mixer's
-// next output, a write of the Z80's or the end of the frame, and then run in a row. Its
-// 68000-side writes are the one thing that could fall in between, so the frame holds the PSG
-// from start to end and such a write waits for it: the write then lands between two frames,
-// which is where it lands in a literal run whose 68000 thread paused that long.
+// The frame holds the sound chips from start to end (see audioHoldChips), so the 68000 thread's
+// accesses to them wait for its end and land between two frames, where a literal run whose
+// 68000 thread paused that long puts them. When one of the Z80's own accesses may itself wait
+// for the 68000 thread, which may be waiting for a chip meanwhile (a VDP transfer reading the FM
+// chip through the Z80's window holds the VDP's lock), the frame lets go of the chips for it.
+//
+// That also lets the PSG go further: nothing reads it but the mixer, so its updates wait until
+// the mixer's next output, a write of the Z80's, a letting go or the end of the frame, and then
+// run in a row.
 //
 // Between iterations every clock is below its chip's period (each iteration adds 7 and takes the
 // period off at most once), which the arithmetic below relies on.
@@ -188,6 +191,20 @@ class SoundFrame {
     psgWriteLocked(value);
   }
 
+  // Lets go of the chips unless a let-go further out already has; says whether it did.
+  bool LetGoOfChips() {
+    if (!holdingChips_) return false;
+    psg_.CatchUp(z80Iteration_);
+    audioReleaseChips();
+    holdingChips_ = false;
+    return true;
+  }
+
+  void TakeChipsBack() {
+    audioHoldChips();
+    holdingChips_ = true;
+  }
+
  private:
   // The mixer ticks on every iteration of a frame that is heard: a clock that earns one tick per
   // iteration and keeps nothing over.
@@ -197,6 +214,7 @@ class SoundFrame {
   PsgLane psg_;
   Lane<kMasterClocksPerIteration, quietMixerTicks, skipMixerTicks, mixerTick> mixer_;
   uint64_t z80Iteration_ = 0;
+  bool holdingChips_ = true;
 };
 
 // The frame emulateSoundFrame is running on this thread; null between frames.
@@ -205,11 +223,18 @@ thread_local SoundFrame* runningFrame = nullptr;
 }  // namespace
 
 void emulateSoundFrame(SoundClocks& clocks, bool audible) {
-  std::lock_guard hold(psgLock());
+  audioHoldChips();
   SoundFrame frame(clocks, audible);
   runningFrame = &frame;
   frame.Run();
   runningFrame = nullptr;
+  audioReleaseChips();
+}
+
+SoundChipsLetGo::SoundChipsLetGo() : letGo_(runningFrame != nullptr && runningFrame->LetGoOfChips()) {}
+
+SoundChipsLetGo::~SoundChipsLetGo() {
+  if (letGo_) runningFrame->TakeChipsBack();
 }
 
 void soundZ80WritesPsg(uint8_t value) {

@@ -27,3 +27,19 @@ void emulateSoundFrame(SoundClocks& clocks, bool audible);
 // A write of the Z80's to the PSG. During a sound frame it lands at the Z80's step in that frame;
 // outside one (a test stepping the Z80 by itself) it goes straight to the PSG.
 void soundZ80WritesPsg(uint8_t value);
+
+// For the time of one of the Z80's accesses that may wait for the 68000 thread (the VDP's ports,
+// the 68000's space beyond ROM and work RAM), the sound frame running on this thread lets go of
+// the chips it holds, the PSG brought up to the Z80's step first. Elsewhere, and inside another
+// let-go (a bank-window write that reaches the VDP's ports through the Z80's own area), it does
+// nothing.
+class SoundChipsLetGo {
+ public:
+  SoundChipsLetGo();
+  ~SoundChipsLetGo();
+  SoundChipsLetGo(const SoundChipsLetGo&) = delete;
+  SoundChipsLetGo& operator=(const SoundChipsLetGo&) = delete;
+
+ private:
+  const bool letGo_;
+};

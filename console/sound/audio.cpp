@@ -24,6 +24,10 @@ struct AudioOutput {
 
 AudioOutput* output = nullptr;
 std::atomic<FmChip*> fmChip{nullptr};
+// What this thread holds (see audioHoldChips): whether it holds the chips, and the FM chip it has
+// taken, null before the chip exists.
+thread_local bool holdsChips = false;
+thread_local FmChip* heldFmChip = nullptr;
 AudioBlockSink blockSink = nullptr;
 void* blockSinkContext = nullptr;
 
@@ -64,10 +68,18 @@ void audioFmSample() {
     // A chip that could not be made is asked for again at the next sample.
     chip = QV_YM2612_create(kFmClock, kAudioSampleRate);
     if (chip == nullptr) return;
+    if (holdsChips) {
+      fmLock(chip).lock();
+      heldFmChip = chip;
+    }
     fmChip.store(chip, std::memory_order_release);
   }
   int16_t* sides[2] = {&audioMix.fmLeft, &audioMix.fmRight};
-  QV_YM2612_generateOutput(chip, 1, sides);
+  if (chip == heldFmChip) {
+    fmGenerateOutputLocked(chip, 1, sides);
+  } else {
+    QV_YM2612_generateOutput(chip, 1, sides);
+  }
 }
 
 void audioPsgSample() {
@@ -104,6 +116,38 @@ void resumeAudio() { output->voice->Resume(); }
 double playbackSeconds() { return output != nullptr ? output->voice->GetPlaybackTime() : 0.0; }
 
 FmChip* audioFmChip() { return fmChip.load(std::memory_order_acquire); }
+
+void audioHoldChips() {
+  psgLock().lock();
+  holdsChips = true;
+  heldFmChip = audioFmChip();
+  if (heldFmChip != nullptr) fmLock(heldFmChip).lock();
+}
+
+void audioReleaseChips() {
+  if (heldFmChip != nullptr) fmLock(heldFmChip).unlock();
+  heldFmChip = nullptr;
+  holdsChips = false;
+  psgLock().unlock();
+}
+
+void audioFmWrite(uint8_t port, uint8_t value) {
+  FmChip* chip = audioFmChip();
+  if (chip != nullptr && chip == heldFmChip) {
+    fmWritePortLocked(chip, port, value);
+  } else {
+    fmWritePort(chip, port, value);
+  }
+}
+
+void audioFmRead(uint8_t port, uint8_t* value) {
+  FmChip* chip = audioFmChip();
+  if (chip != nullptr && chip == heldFmChip) {
+    fmReadPortLocked(chip, port, value);
+  } else {
+    fmReadPort(chip, port, value);
+  }
+}
 
 vyr::audio::VoiceSDL2* audioVoice() { return output != nullptr ? output->voice : nullptr; }
 

@@ -81,6 +81,16 @@ double playbackSeconds();
 // threads.
 FmChip* audioFmChip();
 
+// The sound frame holds the sound chips from its start to its end: the PSG (see psgLock) and the
+// FM chip from the moment it exists. Its own accesses then skip the chips' locks, and the other
+// thread's wait until it lets go.
+void audioHoldChips();
+void audioReleaseChips();
+// One access to an FM port, from either thread: under the chip's lock unless this thread holds
+// the chip already.
+void audioFmWrite(uint8_t port, uint8_t value);
+void audioFmRead(uint8_t port, uint8_t* value);
+
 // For tests and tools: the voice and the block being filled (null before audioInit).
 vyr::audio::VoiceSDL2* audioVoice();
 vyr::audio::Buffer* audioBlock();

@@ -138,6 +138,23 @@ int32_t QV_YM2612_getDataPinsD07(FmChip* chip, uint8_t* value) {
 }
 
 int32_t QV_YM2612_generateOutput(FmChip* chip, uint32_t count, int16_t* output[2]) {
+  const auto lock = lockChip(chip);
+  return fmGenerateOutputLocked(chip, count, output);
+}
+
+int32_t fmWritePort(FmChip* chip, uint8_t port, uint8_t value) {
+  const auto lock = lockChip(chip);
+  return fmWritePortLocked(chip, port, value);
+}
+
+int32_t fmReadPort(FmChip* chip, uint8_t port, uint8_t* value) {
+  const auto lock = lockChip(chip);
+  return fmReadPortLocked(chip, port, value);
+}
+
+SpinLock& fmLock(FmChip* chip) { return chip->lock; }
+
+int32_t fmGenerateOutputLocked(FmChip* chip, uint32_t count, int16_t* output[2]) {
   if (chip == nullptr) {
     report("QV_YM2612_generateOutput:ym2612 is NULL\n");
     return -1;
@@ -146,7 +163,6 @@ int32_t QV_YM2612_generateOutput(FmChip* chip, uint32_t count, int16_t* output[2
     report("QV_YM2612_generateOutput:output is NULL\n");
     return -1;
   }
-  std::lock_guard lock(chip->lock);
   const int32_t dac = chip->dacValue & static_cast<int32_t>(chip->dacEnable);
   const FmChannel& dacChannel = *chip->channels[5];
   const int32_t leftDac = dac & static_cast<int32_t>(dacChannel.leftMask);
@@ -155,15 +171,13 @@ int32_t QV_YM2612_generateOutput(FmChip* chip, uint32_t count, int16_t* output[2
   return 0;
 }
 
-int32_t fmWritePort(FmChip* chip, uint8_t port, uint8_t value) {
-  const auto lock = lockChip(chip);
+int32_t fmWritePortLocked(FmChip* chip, uint8_t port, uint8_t value) {
   const int32_t dataResult = setDataPins(chip, value);
   const int32_t addressResult = setAddressPins(chip, 0, 1, 0, (port >> 1) & 1, port & 1);
   return dataResult | addressResult;
 }
 
-int32_t fmReadPort(FmChip* chip, uint8_t port, uint8_t* value) {
-  const auto lock = lockChip(chip);
+int32_t fmReadPortLocked(FmChip* chip, uint8_t port, uint8_t* value) {
   const int32_t addressResult = setAddressPins(chip, 0, 0, 1, (port >> 1) & 1, port & 1);
   const int32_t dataResult = getDataPins(chip, value);
   return addressResult | dataResult;

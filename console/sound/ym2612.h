@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "console/sound/spin_lock.h"
+
 // The FM synthesis chip behind its pins. Every function returns 0 on success and -1 on failure,
 // and reports misuse as one line on standard error.
 struct FmChip;
@@ -20,3 +22,10 @@ int32_t QV_YM2612_generateOutput(FmChip* chip, uint32_t count, int16_t* output[2
 // the pin calls.
 int32_t fmWritePort(FmChip* chip, uint8_t port, uint8_t value);
 int32_t fmReadPort(FmChip* chip, uint8_t port, uint8_t* value);
+
+// The same three steps for a caller that holds the chip's lock already (see fmLock), which may
+// keep it across many of them.
+SpinLock& fmLock(FmChip* chip);
+int32_t fmWritePortLocked(FmChip* chip, uint8_t port, uint8_t value);
+int32_t fmReadPortLocked(FmChip* chip, uint8_t port, uint8_t* value);
+int32_t fmGenerateOutputLocked(FmChip* chip, uint32_t count, int16_t* output[2]);

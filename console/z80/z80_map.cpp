@@ -7,7 +7,6 @@
 #include "console/bus/bus.h"
 #include "console/sound_loop.h"
 #include "console/sound/audio.h"
-#include "console/sound/ym2612.h"
 #include "console/vdp/vdp.h"
 #include "console/z80/z80.h"
 
@@ -34,11 +33,11 @@ std::atomic_ref<uint8_t> RamByte(uint16_t address) { return std::atomic_ref<uint
 
 // A1 and A0 are address bits 1 and 0: the four ports repeat through 0x4000-0x5FFF. Whichever
 // port is read gives the status. Without a chip the pins answer nothing and the byte that the
-// status would have replaced, the address's low byte, is what the read returns. The chip's port
-// calls keep each access whole against the other thread and against sample generation.
+// status would have replaced, the address's low byte, is what the read returns. The chip's lock
+// keeps each access whole against the other thread and against sample generation.
 uint8_t FmRead(uint16_t address) {
   uint8_t value = static_cast<uint8_t>(address);
-  fmReadPort(audioFmChip(), address & 3, &value);
+  audioFmRead(address & 3, &value);
   return value;
 }
 
@@ -52,9 +51,27 @@ void ShiftBank(uint8_t value) {
   } while (!bankBase.compare_exchange_weak(base, next, std::memory_order_relaxed));
 }
 
+// Whether the bank window leads to memory that only plain reads and writes reach (ROM, work RAM);
+// anywhere else the access may wait for the other thread (see SoundChipsLetGo).
+bool BankIsPlain(uint32_t base) { return busTables().plainRead[base >> 16]; }
+
+uint8_t ReadBank(uint16_t address) {
+  const uint32_t base = bankBase.load(std::memory_order_relaxed);
+  if (base == kBankOntoItself) return 0xFF;
+  if (BankIsPlain(base)) return m68kReadByte(base | (address & kWindowMask));
+  const SoundChipsLetGo letGo;
+  return m68kReadByte(base | (address & kWindowMask));
+}
+
 void WriteBank(uint16_t address, uint8_t value) {
   const uint32_t base = bankBase.load(std::memory_order_relaxed);
-  if (base != kBankOntoItself) m68kWriteByte(base | (address & kWindowMask), value);
+  if (base == kBankOntoItself) return;
+  if (BankIsPlain(base)) {
+    m68kWriteByte(base | (address & kWindowMask), value);
+  } else {
+    const SoundChipsLetGo letGo;
+    m68kWriteByte(base | (address & kWindowMask), value);
+  }
 }
 
 // The Z80's own writes and the 68000's through its window differ in two places: the Z80's
@@ -69,7 +86,7 @@ void WriteByte(uint16_t address, uint8_t value, Writer writer) {
       RamByte(address).store(value, std::memory_order_relaxed);
       return;
     case 2:
-      fmWritePort(audioFmChip(), address & 3, value);
+      audioFmWrite(address & 3, value);
       return;
     case 3: {
       const uint32_t port = address & 0xFF;
@@ -80,6 +97,7 @@ void WriteByte(uint16_t address, uint8_t value, Writer writer) {
       } else if (writer == Writer::kZ80 && port >= kPsgPortsFirst && port < kPsgPortsEnd) {
         soundZ80WritesPsg(value);
       } else {
+        const SoundChipsLetGo letGo;
         vdpWriteByte(port, value);  // VDP data and control ports, and the PSG at 0x11
       }
       return;
@@ -112,10 +130,8 @@ uint8_t z80ReadByte(uint16_t address) {
       return FmRead(address);
     case 3:  // bank register and ports: nothing to read
       return 0xFF;
-    default: {
-      const uint32_t base = bankBase.load(std::memory_order_relaxed);
-      return base == kBankOntoItself ? 0xFF : m68kReadByte(base | (address & kWindowMask));
-    }
+    default:
+      return ReadBank(address);
   }
 }
 

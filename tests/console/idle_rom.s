@@ -11,7 +11,8 @@
  *   countdown  a DBRA loop (never skipped: a register changes)
  * The horizontal interrupt comes every third line and counts into work RAM. The Z80 counts its
  * interrupts into the 68000's work RAM through its bank window, and between them keeps adding 1
- * to another byte there. */
+ * to another byte there; on each interrupt it also leaves for the 68000's side (see its program).
+ * And the sound frames' handling of the chips meets the same program. */
 
         .equ VDP_DATA, 0xC00000
         .equ VDP_CTRL, 0xC00004
@@ -174,27 +175,56 @@ palette:
 patterns:
         .long 0x11111111, 0x12222221, 0x12333321, 0x12344321, 0x12344321
 
-/* The Z80's program, assembled by hand (addresses on the left). */
+/* The Z80's program, assembled by hand (addresses on the left). Its interrupt also reaches the
+ * PSG through the 68000's view of the Z80's own area and reads the VDP's status through the bank
+ * window, then puts the bank back. */
 z80_program:
         .byte 0xF3                      /* 0000 di */
         .byte 0x31, 0x00, 0x1E          /* 0001 ld sp,1E00h */
         .byte 0xED, 0x56                /* 0004 im 1 */
-        .byte 0x3E, 0x01                /* 0006 ld a,1 */
-        .byte 0x06, 0x09                /* 0008 ld b,9 */
-        .byte 0x32, 0x00, 0x60          /* 000A 1: ld (6000h),a: bank 0xFF8000, a bit at a time */
-        .byte 0x10, 0xFB                /* 000D djnz 1b */
-        .byte 0x21, 0x01, 0x80          /* 000F ld hl,8001h (0xFF8001) */
-        .byte 0xFB                      /* 0012 ei */
-        .byte 0x34                      /* 0013 2: inc (hl) */
-        .byte 0x18, 0xFD                /* 0014 jr 2b */
-        .space 0x38 - 0x16
+        .byte 0x21, 0xFF, 0x01          /* 0006 ld hl,01FFh: bank 0xFF8000 */
+        .byte 0xCD, 0x50, 0x00          /* 0009 call bank_set */
+        .byte 0x21, 0x01, 0x80          /* 000C ld hl,8001h (0xFF8001) */
+        .byte 0xFB                      /* 000F ei */
+        .byte 0x34                      /* 0010 1: inc (hl) */
+        .byte 0x18, 0xFD                /* 0011 jr 1b */
+        .space 0x38 - 0x13
         .byte 0xF5                      /* 0038 push af */
-        .byte 0x3A, 0x00, 0x80          /* 0039 ld a,(8000h) (Z80_COUNT) */
-        .byte 0x3C                      /* 003C inc a */
-        .byte 0x32, 0x00, 0x80          /* 003D ld (8000h),a */
-        .byte 0xF1                      /* 0040 pop af */
-        .byte 0xFB                      /* 0041 ei */
-        .byte 0xED, 0x4D                /* 0042 reti */
+        .byte 0xC5                      /* 0039 push bc */
+        .byte 0xE5                      /* 003A push hl */
+        .byte 0x3A, 0x00, 0x80          /* 003B ld a,(8000h) (Z80_COUNT) */
+        .byte 0x3C                      /* 003E inc a */
+        .byte 0x32, 0x00, 0x80          /* 003F ld (8000h),a */
+        .byte 0xCD, 0x60, 0x00          /* 0042 call excursion */
+        .byte 0xE1                      /* 0045 pop hl */
+        .byte 0xC1                      /* 0046 pop bc */
+        .byte 0xF1                      /* 0047 pop af */
+        .byte 0xFB                      /* 0048 ei */
+        .byte 0xED, 0x4D                /* 0049 reti */
+        .space 0x50 - 0x4B
+                                        /* bank_set: HL = address / 8000h, a bit at a time */
+        .byte 0x06, 0x09                /* 0050 ld b,9 */
+        .byte 0x7D                      /* 0052 2: ld a,l */
+        .byte 0x32, 0x00, 0x60          /* 0053 ld (6000h),a */
+        .byte 0xCB, 0x3C                /* 0056 srl h */
+        .byte 0xCB, 0x1D                /* 0058 rr l */
+        .byte 0x10, 0xF6                /* 005A djnz 2b */
+        .byte 0xC9                      /* 005C ret */
+        .space 0x60 - 0x5D
+                                        /* excursion: A = the interrupt count */
+        .byte 0xE6, 0x0F                /* 0060 and 0Fh */
+        .byte 0xF6, 0x90                /* 0062 or 90h: tone 0's volume */
+        .byte 0xF5                      /* 0064 push af */
+        .byte 0x21, 0x40, 0x01          /* 0065 ld hl,0140h: bank 0xA00000 */
+        .byte 0xCD, 0x50, 0x00          /* 0068 call bank_set */
+        .byte 0xF1                      /* 006B pop af */
+        .byte 0x32, 0x11, 0xFF          /* 006C ld (0FF11h),a: the PSG at 0xA07F11 */
+        .byte 0x21, 0x80, 0x01          /* 006F ld hl,0180h: bank 0xC00000 */
+        .byte 0xCD, 0x50, 0x00          /* 0072 call bank_set */
+        .byte 0x3A, 0x04, 0x80          /* 0075 ld a,(8004h): the VDP's status */
+        .byte 0x21, 0xFF, 0x01          /* 0078 ld hl,01FFh */
+        .byte 0xCD, 0x50, 0x00          /* 007B call bank_set */
+        .byte 0xC9                      /* 007E ret */
 z80_program_end:
 
         .balign 2
