@@ -142,6 +142,18 @@ bank_bit:
 	djnz bank_bit
 	ret
 
+; HL = entry A (from 0) of the table of addresses at HL. Uses DE.
+table_entry:
+	add a,a
+	ld e,a
+	ld d,0
+	add hl,de
+	ld a,(hl)
+	inc hl
+	ld h,(hl)
+	ld l,a
+	ret
+
 ; FM register writes: A = register, C = value. The chip's busy flag is honoured.
 fm_write1:
 	push af
@@ -280,15 +292,8 @@ song_start:
 	call silence_fm
 	pop af
 	dec a
-	add a,a
-	ld e,a
-	ld d,0
 	ld hl,(song_table)
-	add hl,de
-	ld a,(hl)
-	inc hl
-	ld h,(hl)
-	ld l,a
+	call table_entry
 	ld a,(hl)
 	ld (tempo),a
 	inc hl
@@ -429,15 +434,8 @@ cmd_volume:
 cmd_patch:
 	push hl
 	ld a,c
-	add a,a
-	ld c,a
-	ld b,0
 	ld hl,(patch_table)
-	add hl,bc
-	ld a,(hl)
-	inc hl
-	ld h,(hl)
-	ld l,a
+	call table_entry
 	ld (ix+ch_patch),l
 	ld (ix+ch_patch+1),h
 	call key_off
@@ -556,15 +554,8 @@ sfx_start:
 	call sfx_end
 	pop af
 	dec a
-	add a,a
-	ld e,a
-	ld d,0
 	ld hl,(sfx_table)
-	add hl,de
-	ld a,(hl)
-	inc hl
-	ld h,(hl)
-	ld l,a
+	call table_entry
 	ld a,(hl)
 	inc hl
 	ld (sfx_channel),a

@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr uint16_t kEntryVerticalFlip = 0x1000;
-constexpr uint16_t kEntryHorizontalFlip = 0x0800;
-constexpr uint16_t kEntryPatternMask = 0x07FF;
-constexpr uint32_t kPatternBytes = 32;
 constexpr uint32_t kScrollMask = 0x07FF;
 
 // Plane width and height in cells from their codes in register 16.
@@ -39,10 +35,10 @@ const uint8_t* fetchPlaneLine(const VdpState& state, uint32_t nameTable, uint32_
   for (uint32_t x = 0; x < fineScroll + width; x += 8) {
     const uint32_t entry = vramWord(state, rowEntries + 2 * cell);
     cell = (cell + 1) & (widthCells - 1);
-    const uint32_t patternRow = entry & kEntryVerticalFlip ? 7 - row % 8 : row % 8;
-    const uint8_t* pattern = &state.vram[(entry & kEntryPatternMask) * kPatternBytes + 4 * patternRow];
+    const uint32_t patternRow = entry & kPatternVerticalFlip ? 7 - row % 8 : row % 8;
+    const uint8_t* pattern = &state.vram[(entry & kPatternIndexMask) * kPatternBytes + 4 * patternRow];
     vdpStorePixels(out + x,
-                   vdpDecodePatternRow(pattern, entry & kEntryHorizontalFlip, entry >> 8 & kLayerAttributeMask));
+                   vdpDecodePatternRow(pattern, entry & kPatternHorizontalFlip, entry >> 8 & kLayerAttributeMask));
   }
   return out + fineScroll;
 }

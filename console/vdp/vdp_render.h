@@ -15,6 +15,13 @@ constexpr uint32_t kMaxDisplayLines = 240;
 // exactly the upper bits.
 constexpr uint8_t kLayerAttributeMask = 0xE0;
 
+// Patterns are 8 rows of 4 bytes. A name table entry and a sprite attribute pick and flip their
+// pattern with the same bits.
+constexpr uint32_t kPatternBytes = 32;
+constexpr uint16_t kPatternVerticalFlip = 0x1000;
+constexpr uint16_t kPatternHorizontalFlip = 0x0800;
+constexpr uint16_t kPatternIndexMask = 0x07FF;
+
 // Layer pixels are handled eight at a time as the bytes of a 64-bit word, first pixel in the
 // lowest byte.
 static_assert(std::endian::native == std::endian::little, "pixel rows are built as little-endian words");

@@ -9,10 +9,6 @@ namespace {
 constexpr uint32_t kSpriteOffset = 128;  // sprite coordinate of display line and column 0
 constexpr uint32_t kMaxSpritesWalked = 80;
 constexpr uint32_t kEntryBytes = 8;
-constexpr uint32_t kPatternBytes = 32;
-constexpr uint16_t kAttributeVerticalFlip = 0x1000;
-constexpr uint16_t kAttributeHorizontalFlip = 0x0800;
-constexpr uint16_t kAttributePatternMask = 0x07FF;
 
 struct SpriteEntry {
   uint32_t y;
@@ -39,12 +35,12 @@ SpriteEntry readEntry(const VdpState& state, uint32_t address) {
 void drawSprite(const VdpState& state, const SpriteEntry& sprite, uint32_t line, uint8_t* spriteLine) {
   uint32_t row = line - sprite.y;
   // Flipped vertically, the rows are read from the bottom, which also takes the cells bottom-up.
-  if (sprite.attributes & kAttributeVerticalFlip) row = 8 * sprite.heightCells - 1 - row;
-  const bool horizontalFlip = sprite.attributes & kAttributeHorizontalFlip;
+  if (sprite.attributes & kPatternVerticalFlip) row = 8 * sprite.heightCells - 1 - row;
+  const bool horizontalFlip = sprite.attributes & kPatternHorizontalFlip;
   const uint8_t attributes = sprite.attributes >> 8 & kLayerAttributeMask;
   for (uint32_t cell = 0; cell < sprite.widthCells; ++cell) {
     // Sprite patterns run down each column of cells first.
-    const uint32_t pattern = (sprite.attributes & kAttributePatternMask) + row / 8 + cell * sprite.heightCells;
+    const uint32_t pattern = (sprite.attributes & kPatternIndexMask) + row / 8 + cell * sprite.heightCells;
     const uint32_t address = pattern * kPatternBytes % kVdpVramSize + 4 * (row % 8);
     const uint64_t pixels = vdpDecodePatternRow(&state.vram[address], horizontalFlip, attributes);
     if (pixels == 0) continue;

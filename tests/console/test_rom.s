@@ -14,14 +14,10 @@
  * and moves a sprite with the frame count. The Z80 runs a small program that sets up an FM tone,
  * plays a PSG tone whose pitch changes on every Z80 interrupt, and counts those interrupts. */
 
-        .equ VDP_DATA, 0xC00000
-        .equ VDP_CTRL, 0xC00004
-        .equ VDP_HV, 0xC00008
+        .include "test_cartridge.inc"
+
         .equ PAD_DATA, 0xA10003
         .equ PAD_CTRL, 0xA10009
-        .equ Z80_RAM, 0xA00000
-        .equ Z80_BUS_REQUEST, 0xA11100
-        .equ Z80_RESET, 0xA11200
 
         .equ BEAM_LOG, 0xFF0000
         .equ FRAME_COUNT, 0xFF1000      /* long */
@@ -39,53 +35,18 @@
         .equ PAD_B, 0x1000
         .equ PAD_C, 0x2000
 
-        .equ MODE_SHORT, 0x8174         /* register 1: display, vertical interrupt, DMA */
+        .equ MODE_SHORT, 0x8174         /* register 1 as vdp_tables sets it: display, vertical interrupt, DMA */
         .equ MODE_TALL, 0x817C          /* the same with 240 lines */
 
         .equ NOP_RUN, 127840            /* a frame's worth of single-cycle instructions */
 
         .text
-        .org 0x000
-        .long 0x00FFFE00                /* supervisor stack */
-        .long start
-        .rept 26
-        .long ignore
-        .endr
-        .long hint                      /* 0x70: level 4 */
-        .long ignore
-        .long vint                      /* 0x78: level 6 */
-        .rept 33
-        .long ignore
-        .endr
-
-        .org 0x100
-        .ascii "SEGA MEGA DRIVE "
-        .ascii "(C)FDLL 2024.JAN"
-        .ascii "FARROWDELL THREAD TEST ROM                      "
-        .ascii "FARROWDELL THREAD TEST ROM                      "
-        .ascii "GM 00000000-00"
-        .word 0
-        .ascii "J               "
-        .long 0x000000, rom_end - 1
-        .long 0xFF0000, 0xFFFFFF
-        .org 0x1F0
-        .ascii "JUE             "
-
-        .org 0x200
+        cartridge_header "FARROWDELL THREAD TEST ROM"
 start:
         move.w  #0x2700, %sr
         lea     BEAM_LOG, %a5
 
-        lea     vdp_registers, %a0
-        moveq   #VDP_REGISTER_COUNT - 1, %d7
-1:      move.w  (%a0)+, VDP_CTRL
-        dbra    %d7, 1b
-
-        move.l  #0xC0000000, VDP_CTRL   /* CRAM 0: palette line 0 */
-        lea     palette, %a0
-        moveq   #16 - 1, %d7
-1:      move.w  (%a0)+, VDP_DATA
-        dbra    %d7, 1b
+        set_up_vdp
 
         move.l  #0x40200000, VDP_CTRL   /* VRAM 0x0020: patterns 1 to 4 */
         lea     patterns, %a0
@@ -113,14 +74,7 @@ start:
 
         move.b  #0x40, PAD_CTRL         /* TH is an output */
 
-        move.b  #1, Z80_BUS_REQUEST
-        lea     z80_program, %a0
-        lea     Z80_RAM, %a1
-        move.w  #z80_program_end - z80_program - 1, %d7
-1:      move.b  (%a0)+, (%a1)+
-        dbra    %d7, 1b
-        move.b  #1, Z80_RESET
-        move.b  #0, Z80_BUS_REQUEST
+        start_z80
 
         move.w  #0x2000, %sr
 nops:
@@ -192,24 +146,7 @@ vint:
 1:      movem.l (%sp)+, %d0-%d1
         rte
 
-vdp_registers:
-        .word 0x8014                    /* horizontal interrupt on */
-        .word MODE_SHORT
-        .word 0x8230                    /* plane A at 0xC000 */
-        .word 0x8407                    /* plane B at 0xE000 */
-        .word 0x8578                    /* sprites at 0xF000 */
-        .word 0x8701                    /* backdrop: palette 0, colour 1 */
-        .word 0x8A00                    /* a horizontal interrupt on every line */
-        .word 0x8B00                    /* whole-screen scrolling */
-        .word 0x8C81                    /* 320 pixels */
-        .word 0x8D3F                    /* horizontal scroll table at 0xFC00 */
-        .word 0x8F02                    /* auto-increment 2 */
-        .word 0x9001                    /* 64 x 32 cell planes */
-        .equ VDP_REGISTER_COUNT, (. - vdp_registers) / 2
-
-palette:
-        .word 0x0000, 0x0200, 0x000E, 0x00E0, 0x0E00, 0x00EE, 0x0EE0, 0x0E0E
-        .word 0x0EEE, 0x0444, 0x0888, 0x0028, 0x0280, 0x0820, 0x0468, 0x0864
+        vdp_tables 0                    /* a horizontal interrupt on every line */
 
 patterns:
         .long 0x11111111, 0x12222221, 0x12333321, 0x12344321, 0x12344321, 0x12333321, 0x12222221, 0x11111111
