@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 // A lock for the sound chips' very short critical sections (one register write, one PSG update,
@@ -23,4 +24,35 @@ class SpinLock {
 
  private:
   std::atomic<bool> held_{false};
+};
+
+// The same for a lock that its holder may take again further down (a VDP transfer reads the
+// 68000 bus, which can lead back into the VDP's ports). Only the holder touches the depth, and
+// only the holder can find its own mark in the owner.
+class RecursiveSpinLock {
+ public:
+  void lock() {
+    if (owner_.load(std::memory_order_relaxed) == ThisThread()) {
+      ++depth_;
+      return;
+    }
+    held_.lock();
+    owner_.store(ThisThread(), std::memory_order_relaxed);
+    depth_ = 1;
+  }
+  void unlock() {
+    if (--depth_ != 0) return;
+    owner_.store(nullptr, std::memory_order_relaxed);
+    held_.unlock();
+  }
+
+ private:
+  static const void* ThisThread() {
+    static thread_local const char mark = 0;
+    return &mark;
+  }
+
+  SpinLock held_;
+  std::atomic<const void*> owner_{nullptr};
+  uint32_t depth_ = 0;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 VdpState vdp;
-vyr::thread::CriticalSection portLock;
+RecursiveSpinLock portLock;
 
 // Line in the high half, position within the line in the low half: one store publishes both, so
 // a status read never sees the line of one moment with the position of another.
@@ -136,7 +136,7 @@ uint8_t counterByte(uint32_t offset) {
 
 VdpState& vdpState() { return vdp; }
 
-vyr::thread::CriticalSection& vdpLock() { return portLock; }
+RecursiveSpinLock& vdpLock() { return portLock; }
 
 void vdpStoreVramWord(VdpState& state, uint32_t address, uint16_t word) {
   // A word at an odd address lands byte-swapped on the word below it.

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "vyr/thread/critical_section.h"
+#include "console/sound/spin_lock.h"
 
 constexpr uint32_t kVdpVramSize = 65536;
 constexpr uint32_t kVdpCramSize = 128;
@@ -62,8 +62,10 @@ VdpState& vdpState();
 
 // Taken around every port access that reaches this state and around every rendered line: the
 // Z80 thread writes the ports too, and a byte access must never land in the middle of another.
-// Recursive, because a DMA reads the 68000 bus, which can lead back into the VDP's own ports.
-vyr::thread::CriticalSection& vdpLock();
+// Recursive, because a DMA reads the 68000 bus, which can lead back into the VDP's own ports. A
+// spin lock: every hold is short (a port access, a line, a transfer) and nearly always uncontended,
+// and a mutex's lock and release cost the line loop and the port accesses more than that.
+RecursiveSpinLock& vdpLock();
 
 // Word stores shared by the data port and the DMA; the caller holds the lock.
 void vdpStoreVramWord(VdpState& state, uint32_t address, uint16_t word);
