@@ -1,5 +1,6 @@
 #include "console/sound/psg.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -32,13 +33,42 @@ void setNoiseControl(Psg& psg, uint8_t value) {
   psg.counter[kNoise] = noiseReload(psg);
 }
 
-void stepNoise(Psg& psg) {
-  uint16_t& counter = psg.counter[kNoise];
+// One update of a tone channel: a counter at 0 sets the output and reloads; one that counts down
+// to 0 flips the output and reloads.
+void stepTone(Psg& psg, int channel) {
+  uint16_t& counter = psg.counter[channel];
   if (counter == 0) {
-    counter = noiseReload(psg);
-    return;
+    psg.output[channel] = 1;
+    counter = psg.period[channel];
+  } else if (--counter == 0) {
+    psg.output[channel] ^= 1;
+    counter = psg.period[channel];
   }
-  if (--counter != 0) return;
+}
+
+// Runs `updates` updates of a tone channel. Those between the counter's zeros only count down,
+// so they go at once; at period 0 the counter stays at 0 and the output high.
+void runTone(Psg& psg, int channel, uint32_t updates) {
+  uint16_t& counter = psg.counter[channel];
+  while (updates > 0) {
+    if (counter == 0) {
+      stepTone(psg, channel);
+      if (counter == 0) return;
+      --updates;
+      continue;
+    }
+    const uint16_t run = static_cast<uint16_t>(std::min<uint32_t>(updates, counter));
+    counter = static_cast<uint16_t>(counter - run);
+    updates -= run;
+    if (counter == 0) {
+      psg.output[channel] ^= 1;
+      counter = psg.period[channel];
+    }
+  }
+}
+
+// What the noise channel does on the expiries that count down to 0.
+void noiseExpiry(Psg& psg) {
   if (psg.noisePhase == 0) {
     const uint16_t shift = psg.noiseShift;
     if (shift & 1) psg.output[kNoise] ^= 1;
@@ -47,7 +77,59 @@ void stepNoise(Psg& psg) {
     psg.noiseShift = static_cast<uint16_t>((shift >> 1) | (feedback << 15));
   }
   psg.noisePhase ^= 1;
-  counter = noiseReload(psg);
+}
+
+void stepNoise(Psg& psg) {
+  uint16_t& counter = psg.counter[kNoise];
+  if (counter != 0 && --counter == 0) noiseExpiry(psg);
+  if (counter == 0) counter = noiseReload(psg);
+}
+
+// Runs `updates` updates of the noise channel at rates 0 to 2, the same way as runTone.
+void runNoise(Psg& psg, uint32_t updates) {
+  uint16_t& counter = psg.counter[kNoise];
+  const uint16_t reload = noiseReload(psg);
+  while (updates > 0) {
+    if (counter == 0) {
+      counter = reload;
+      --updates;
+      continue;
+    }
+    const uint16_t run = static_cast<uint16_t>(std::min<uint32_t>(updates, counter));
+    counter = static_cast<uint16_t>(counter - run);
+    updates -= run;
+    if (counter == 0) {
+      noiseExpiry(psg);
+      counter = reload;
+    }
+  }
+}
+
+// Rate 3 reloads the noise from tone channel 2's counter as each expiry finds it, after channel
+// 2's step in the same update, so those two go together, at once up to the next zero of either.
+void runToneTwoAndRateThreeNoise(Psg& psg, uint32_t updates) {
+  uint16_t& tone = psg.counter[2];
+  uint16_t& noise = psg.counter[kNoise];
+  while (updates > 0) {
+    if (tone == 0 || noise == 0) {
+      stepTone(psg, 2);
+      stepNoise(psg);
+      --updates;
+      continue;
+    }
+    const uint16_t run = static_cast<uint16_t>(std::min({updates, uint32_t{tone}, uint32_t{noise}}));
+    tone = static_cast<uint16_t>(tone - run);
+    noise = static_cast<uint16_t>(noise - run);
+    updates -= run;
+    if (tone == 0) {
+      psg.output[2] ^= 1;
+      tone = psg.period[2];
+    }
+    if (noise == 0) {
+      noiseExpiry(psg);
+      noise = tone;
+    }
+  }
 }
 
 }  // namespace
@@ -68,16 +150,19 @@ void psgWrite(Psg& psg, uint8_t value) {
 }
 
 void psgUpdate(Psg& psg) {
-  for (int i = 0; i < kNoise; ++i) {
-    if (psg.counter[i] == 0) {
-      psg.output[i] = 1;
-      psg.counter[i] = psg.period[i];
-    } else if (--psg.counter[i] == 0) {
-      psg.output[i] ^= 1;
-      psg.counter[i] = psg.period[i];
-    }
-  }
+  for (int i = 0; i < kNoise; ++i) stepTone(psg, i);
   stepNoise(psg);
+}
+
+void psgUpdate(Psg& psg, uint32_t count) {
+  runTone(psg, 0, count);
+  runTone(psg, 1, count);
+  if ((psg.period[kNoise] & 3) == 3) {
+    runToneTwoAndRateThreeNoise(psg, count);
+  } else {
+    runTone(psg, 2, count);
+    runNoise(psg, count);
+  }
 }
 
 uint16_t psgOutput(const Psg& psg) {
@@ -101,7 +186,7 @@ void psgUpdate() {
 SpinLock& psgLock() { return consolePsgLock; }
 
 void psgUpdateLocked(uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) psgUpdate(consolePsg);
+  psgUpdate(consolePsg, count);
   consolePsgOutput.store(psgOutput(consolePsg), std::memory_order_relaxed);
 }
 

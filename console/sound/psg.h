@@ -21,6 +21,8 @@ struct Psg {
 // The same operations on a given state, for tests and tools; they take no lock.
 void psgWrite(Psg& psg, uint8_t value);
 void psgUpdate(Psg& psg);
+// The same as `count` calls of psgUpdate(psg).
+void psgUpdate(Psg& psg, uint32_t count);
 uint16_t psgOutput(const Psg& psg);
 
 // The console's single PSG. Both emulation threads write it; each call is indivisible with

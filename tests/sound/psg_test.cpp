@@ -113,6 +113,36 @@ TEST(PsgUpdate, WhiteNoiseFeedsBackBitThree) {
   }
 }
 
+TEST(PsgUpdate, UpdatesInARowMatchTheSameUpdatesOneByOne) {
+  // Tone periods from 0 (held high) to long ones, counters caught anywhere in a period, every noise
+  // rate, periodic and white, and runs from none to many periods.
+  struct Case {
+    uint16_t periods[3];
+    uint16_t counters[4];
+    uint8_t noiseControl;
+  };
+  const Case cases[] = {
+      {{0, 1, 2}, {0, 0, 0, 0}, 0x00},        {{5, 0x3FF, 3}, {3, 0, 700, 9}, 0x04},
+      {{0x7FF, 7, 0}, {0x7FF, 1, 0, 40}, 0x01}, {{2, 9, 13}, {1, 4, 13, 47}, 0x06},
+      {{4, 6, 5}, {2, 6, 1, 0}, 0x03},          {{1, 1, 0}, {0, 1, 0, 0}, 0x07},
+      {{3, 0x40, 0x123}, {1, 0x20, 0x50, 0x11}, 0x07},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t count : {0u, 1u, 5u, 6u, 48u, 97u, 2000u}) {
+      Psg psg;
+      psgWrite(psg, static_cast<uint8_t>(0xE0 | c.noiseControl));
+      for (int channel = 0; channel < 3; ++channel) psg.period[channel] = c.periods[channel];
+      for (int channel = 0; channel < 4; ++channel) psg.counter[channel] = c.counters[channel];
+      psg.output[1] = 1;
+      psg.noiseShift = 0x8001;
+      Psg oneByOne = psg;
+      psgUpdate(psg, count);
+      for (uint32_t i = 0; i < count; ++i) psgUpdate(oneByOne);
+      EXPECT_EQ(psg, oneByOne) << "noise control " << int{c.noiseControl} << ", " << count << " updates";
+    }
+  }
+}
+
 TEST(PsgOutput, SumsTheVolumesOfTheHighChannels) {
   Psg psg = written({0x90, 0xB0, 0xD0, 0xF0});
   for (uint16_t& output : psg.output) output = 1;
