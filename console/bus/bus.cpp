@@ -10,6 +10,7 @@
 #include "vyr/memory/memory.h"
 
 BusState busState;
+uint8_t busZ80RamBytes[kZ80RamSize];
 
 namespace {
 
@@ -128,7 +129,7 @@ const uint8_t* m68kDmaSource(uint32_t address) {
 
 void busInit(const uint8_t* image, uint32_t length, uint32_t bankCount) {
   vyr::memory::MemSet(busState.workRam, 0, sizeof busState.workRam);
-  vyr::memory::MemSet(busState.z80Ram, 0, sizeof busState.z80Ram);
+  vyr::memory::MemSet(busZ80RamBytes, 0, sizeof busZ80RamBytes);
   busState.image = image;
   busState.imageLength = length;
 
@@ -148,4 +149,3 @@ void busInit(const uint8_t* image, uint32_t length, uint32_t bankCount) {
 BusTables& busTables() { return busState.tables; }
 uint32_t busEffectsOfThisThread() { return threadEffects; }
 uint8_t* busWorkRam() { return busState.workRam; }
-uint8_t* busZ80Ram() { return busState.z80Ram; }

@@ -31,7 +31,9 @@ void busSetControllerState(uint16_t buttons);
 constexpr uint32_t kWorkRamSize = 0x10000;  // 68000 0xE00000-0xFFFFFF, 32 mirrors
 constexpr uint32_t kZ80RamSize = 0x2000;
 uint8_t* busWorkRam();
-uint8_t* busZ80Ram();
+// Inline, as every Z80 access to its RAM comes through it.
+extern uint8_t busZ80RamBytes[kZ80RamSize];
+inline uint8_t* busZ80Ram() { return busZ80RamBytes; }
 
 // Dispatch tables, indexed by the bank (address bits 16 to 23). Byte handlers get the address
 // masked to 24 bits, the bank and the offset within it (bits 0 to 15). Words are written as two

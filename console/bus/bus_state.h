@@ -4,12 +4,11 @@
 
 #include "console/bus/bus.h"
 
-// Everything the 68000 memory map owns besides the cartridge's backup RAM and the VDP's memories
-// (kept in the VDP's own state): one instance for the process, zeroed memories and filled tables
-// after busInit.
+// Everything the 68000 memory map owns besides the cartridge's backup RAM, the Z80's RAM (see
+// busZ80Ram) and the VDP's memories (kept in the VDP's own state): one instance for the process,
+// zeroed memories and filled tables after busInit.
 struct BusState {
   uint8_t workRam[kWorkRamSize];
-  uint8_t z80Ram[kZ80RamSize];
   const uint8_t* image;
   uint32_t imageLength;
   BusTables tables;

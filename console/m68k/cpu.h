@@ -7,7 +7,6 @@
 #include "console/bus/bus.h"
 #include "console/m68k/m68k.h"
 
-extern M68kState m68kCpu;
 extern M68kDecodeEntry m68kDecodeTable[0x10000];
 
 // ---- Operand size -----------------------------------------------------------------------------

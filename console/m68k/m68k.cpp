@@ -37,8 +37,6 @@ void CheckInterrupts() {
 
 }  // namespace
 
-M68kState& m68kState() { return m68kCpu; }
-
 void m68kReset() {
   vyr::memory::MemSet(m68kCpu.regs, 0, sizeof m68kCpu.regs);
   m68kCpu.sr = kSrSupervisor | kSrInterruptMask;

@@ -44,8 +44,10 @@ struct M68kState {
   bool operator==(const M68kState&) const = default;
 };
 
-// The live CPU, for the line loop, tests and tools.
-M68kState& m68kState();
+// The live CPU, for the line loop, tests and tools; inline, as the line loop reads it around every
+// instruction.
+extern M68kState m68kCpu;
+inline M68kState& m68kState() { return m68kCpu; }
 
 // An instruction form: a 16-character opcode pattern ("0"/"1" fixed, letters for operand fields,
 // one field per run of one letter) with, per field, the allowed bit patterns ("0"/"1" must match,
