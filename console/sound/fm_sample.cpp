@@ -42,7 +42,8 @@ void stepEnvelopes(FmChip& chip) {
     ++eg.counter;
     forEachSlot(chip, [&](FmChannel& channel, FmSlot& slot) {
       fmSsgCheck(chip, channel, slot);
-      fmEnvelopeStep(slot, eg.counter);
+      // An envelope that is off stays at full attenuation until the next key-on.
+      if (slot.state != FmOff) fmEnvelopeStep(slot, eg.counter);
     });
   }
 }
