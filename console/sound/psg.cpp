@@ -46,25 +46,38 @@ void stepTone(Psg& psg, int channel) {
   }
 }
 
-// Runs `updates` updates of a tone channel. Those between the counter's zeros only count down,
-// so they go at once; at period 0 the counter stays at 0 and the output high.
-void runTone(Psg& psg, int channel, uint32_t updates) {
-  uint16_t& counter = psg.counter[channel];
+// Runs `updates` updates of a channel whose counter counts down and reloads. The updates between
+// the counter's zeros only count down, so they go at once. `atZero` is an update that finds the
+// counter at 0 and says whether the channel goes on (a counter that stays at 0 stays there for
+// good); `expire` is what the update that brings the counter to 0 does.
+template <typename AtZero, typename Expire>
+void runCounter(uint16_t& counter, uint32_t updates, AtZero atZero, Expire expire) {
   while (updates > 0) {
     if (counter == 0) {
-      stepTone(psg, channel);
-      if (counter == 0) return;
+      if (!atZero()) return;
       --updates;
       continue;
     }
     const uint16_t run = static_cast<uint16_t>(std::min<uint32_t>(updates, counter));
     counter = static_cast<uint16_t>(counter - run);
     updates -= run;
-    if (counter == 0) {
-      psg.output[channel] ^= 1;
-      counter = psg.period[channel];
-    }
+    if (counter == 0) expire();
   }
+}
+
+// At period 0 a tone channel's counter stays at 0 and its output high.
+void runTone(Psg& psg, int channel, uint32_t updates) {
+  uint16_t& counter = psg.counter[channel];
+  runCounter(
+      counter, updates,
+      [&] {
+        stepTone(psg, channel);
+        return counter != 0;
+      },
+      [&] {
+        psg.output[channel] ^= 1;
+        counter = psg.period[channel];
+      });
 }
 
 // What the noise channel does on the expiries that count down to 0.
@@ -85,24 +98,20 @@ void stepNoise(Psg& psg) {
   if (counter == 0) counter = noiseReload(psg);
 }
 
-// Runs `updates` updates of the noise channel at rates 0 to 2, the same way as runTone.
+// The noise channel at rates 0 to 2, whose reload is fixed.
 void runNoise(Psg& psg, uint32_t updates) {
   uint16_t& counter = psg.counter[kNoise];
   const uint16_t reload = noiseReload(psg);
-  while (updates > 0) {
-    if (counter == 0) {
-      counter = reload;
-      --updates;
-      continue;
-    }
-    const uint16_t run = static_cast<uint16_t>(std::min<uint32_t>(updates, counter));
-    counter = static_cast<uint16_t>(counter - run);
-    updates -= run;
-    if (counter == 0) {
-      noiseExpiry(psg);
-      counter = reload;
-    }
-  }
+  runCounter(
+      counter, updates,
+      [&] {
+        counter = reload;
+        return true;
+      },
+      [&] {
+        noiseExpiry(psg);
+        counter = reload;
+      });
 }
 
 // Rate 3 reloads the noise from tone channel 2's counter as each expiry finds it, after channel
