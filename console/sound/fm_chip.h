@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/sound/spin_lock.h"
+#include "console/spin_lock.h"
 #include "console/sound/ym2612.h"
 
 // The FM chip's state and the operations inside it. The pin functions of ym2612.h take the

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "console/sound/spin_lock.h"
+#include "console/spin_lock.h"
 
 namespace {
 

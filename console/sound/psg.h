@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/sound/spin_lock.h"
+#include "console/spin_lock.h"
 
 // The console's PSG: three square-wave tone channels and one noise channel, each with a 4-bit
 // attenuation. Element 3 of the per-channel arrays belongs to the noise channel.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/sound/spin_lock.h"
+#include "console/spin_lock.h"
 
 // The FM synthesis chip behind its pins. Every function returns 0 on success and -1 on failure,
 // and reports misuse as one line on standard error.

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/sound/spin_lock.h"
+#include "console/spin_lock.h"
 
 constexpr uint32_t kVdpVramSize = 65536;
 constexpr uint32_t kVdpCramSize = 128;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <thread>
 
-// A lock for the sound chips' very short critical sections (one register write, one PSG update,
-// one FM sample), cheaper than a mutex when nobody else holds it, which is nearly always. A
+// A lock for the chips' very short critical sections (one register write, one PSG update, one FM
+// sample, one VDP port access or rendered line), cheaper than a mutex when nobody else holds it, which is nearly always. A
 // waiter gives its time slice away after a while, so a holder that the system has pre-empted can
 // finish.
 class SpinLock {
