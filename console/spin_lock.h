@@ -5,9 +5,9 @@
 #include <thread>
 
 // A lock for the chips' very short critical sections (one register write, one PSG update, one FM
-// sample, one VDP port access or rendered line), cheaper than a mutex when nobody else holds it, which is nearly always. A
-// waiter gives its time slice away after a while, so a holder that the system has pre-empted can
-// finish.
+// sample, one VDP port access or rendered line), cheaper than a mutex when nobody else holds it,
+// which is nearly always. A waiter gives its time slice away after a while, so a holder that the
+// system has pre-empted can finish.
 class SpinLock {
  public:
   void lock() {
