@@ -1,14 +1,14 @@
 #include "tools/manual-pages/canvas.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Samples per pixel side where coverage is counted rather than computed from a distance.
+// Lines a pixel row of a polygon is sampled on.
 constexpr int kPolygonSamples = 4;
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
@@ -26,16 +26,6 @@ float SegmentDistance(Point a, Point b, float x, float y) {
   const float length2 = dx * dx + dy * dy;
   const float t = length2 > 0 ? Clamp01(((x - a.x) * dx + (y - a.y) * dy) / length2) : 0;
   return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
-}
-
-bool InsidePolygon(const std::vector<Point>& corners, float x, float y) {
-  bool inside = false;
-  for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
-    const Point& a = corners[i];
-    const Point& b = corners[j];
-    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
 }
 
 // For each target pixel along one axis, the source pixels it covers and how much of each.
@@ -138,21 +128,35 @@ void Canvas::Line(Point from, Point to, float width, Colour colour) {
 
 void Canvas::FillPolygon(const std::vector<Point>& corners, Colour colour) {
   if (corners.size() < 3) return;
-  float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+  float top = corners[0].y, bottom = top;
   for (const Point& p : corners) {
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
+  // Each pixel row is sampled on a few lines; along a line, the spans inside the polygon (by
+  // the even-odd rule) cover each pixel by how much of its width they take.
+  std::vector<float> coverage(width_ + 1);
+  std::vector<float> crossings;
   for (int y = std::max(0, static_cast<int>(top)); y < std::min<float>(height_, bottom + 1); ++y) {
-    for (int x = std::max(0, static_cast<int>(left)); x < std::min<float>(width_, right + 1); ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < kPolygonSamples; ++sy)
-        for (int sx = 0; sx < kPolygonSamples; ++sx)
-          hits += InsidePolygon(corners, x + (sx + 0.5f) / kPolygonSamples, y + (sy + 0.5f) / kPolygonSamples);
-      Blend(x, y, colour, static_cast<float>(hits) / (kPolygonSamples * kPolygonSamples));
+    std::fill(coverage.begin(), coverage.end(), 0.0f);
+    for (int line = 0; line < kPolygonSamples; ++line) {
+      const float sy = y + (line + 0.5f) / kPolygonSamples;
+      crossings.clear();
+      for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const Point& a = corners[i];
+        const Point& b = corners[j];
+        if ((a.y > sy) != (b.y > sy)) crossings.push_back((b.x - a.x) * (sy - a.y) / (b.y - a.y) + a.x);
+      }
+      std::sort(crossings.begin(), crossings.end());
+      for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+        const float from = std::clamp(crossings[k], 0.0f, static_cast<float>(width_));
+        const float to = std::clamp(crossings[k + 1], 0.0f, static_cast<float>(width_));
+        for (int x = static_cast<int>(from); x < to; ++x)
+          coverage[x] += (std::min<float>(to, x + 1) - std::max<float>(from, x)) / kPolygonSamples;
+      }
     }
+    for (int x = 0; x < width_; ++x)
+      if (coverage[x] > 0) Blend(x, y, colour, std::min(coverage[x], 1.0f));
   }
 }
 
@@ -214,26 +218,32 @@ void Canvas::Rotate180(Rect rect) {
 }
 
 bool Canvas::ReadPng(const std::string& path, std::string& error) {
-  int width = 0, height = 0, channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
-  if (data == nullptr) {
-    error = path + ": " + stbi_failure_reason();
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* rgb = loaded == nullptr ? nullptr : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(loaded);
+  if (rgb == nullptr) {
+    error = path + ": " + SDL_GetError();
     return false;
   }
-  width_ = width;
-  height_ = height;
-  pixels_.assign(data, data + static_cast<size_t>(width) * height * 3);
-  for (float& value : pixels_) value /= 255;
-  stbi_image_free(data);
+  width_ = rgb->w;
+  height_ = rgb->h;
+  pixels_.resize(static_cast<size_t>(width_) * height_ * 3);
+  for (int y = 0; y < height_; ++y) {
+    const auto* row = static_cast<const unsigned char*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch;
+    for (int i = 0; i < width_ * 3; ++i) pixels_[static_cast<size_t>(y) * width_ * 3 + i] = row[i] / 255.0f;
+  }
+  SDL_FreeSurface(rgb);
   return true;
 }
 
 bool Canvas::WritePng(const std::string& path, std::string& error) const {
   std::vector<unsigned char> bytes(pixels_.size());
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(std::lround(Clamp01(pixels_[i]) * 255));
-  if (stbi_write_png(path.c_str(), width_, height_, 3, bytes.data(), width_ * 3) == 0) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  return true;
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(Clamp01(pixels_[i]) * 255 + 0.5f);
+  // SDL only reads the bytes; the surface just describes them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), width_, height_, 24, width_ * 3,
+                                                            SDL_PIXELFORMAT_RGB24);
+  const bool written = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!written) error = path + ": " + SDL_GetError();
+  SDL_FreeSurface(surface);
+  return written;
 }

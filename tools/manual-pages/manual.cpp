@@ -66,14 +66,21 @@ bool RenderManual(const ManualFiles& files, std::string& error) {
   std::map<std::string, Canvas> pictures;
   if (!LoadFonts(files.fonts, fonts, error) || !LoadPictures(files.pictures, pictures, error)) return false;
 
-  // Every page is written, and every page at fault named, so that one look shows them all.
+  // Every page at fault is named; those are still painted, and only those, so that one look
+  // shows where each goes wrong.
   PagePainter painter(fonts, facts, pictures, ContentsOf(pages));
-  std::filesystem::create_directories(files.output);
   std::string faults;
+  std::vector<bool> faulty(pages.size());
   for (size_t i = 0; i < pages.size(); ++i) {
-    Canvas canvas;
     std::string fault;
-    if (!painter.Paint(pages[i], static_cast<int>(i + 1), canvas, fault)) faults += (faults.empty() ? "" : "\n") + files.source + ": " + fault;
+    faulty[i] = !painter.Check(pages[i], static_cast<int>(i + 1), fault);
+    if (faulty[i]) faults += (faults.empty() ? "" : "\n") + files.source + ": " + fault;
+  }
+  std::filesystem::create_directories(files.output);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (!faults.empty() && !faulty[i]) continue;
+    Canvas canvas;
+    painter.Paint(pages[i], static_cast<int>(i + 1), canvas);
     if (!canvas.WritePng((std::filesystem::path(files.output) / (std::to_string(i + 1) + ".png")).string(), error)) return false;
   }
   error = faults;

@@ -97,22 +97,38 @@ TextStyle PagePainter::Caption() const {
 
 // ---- Pages ------------------------------------------------------------------------------------
 
-bool PagePainter::Paint(const Page& page, int number, Canvas& canvas, std::string& error) {
+bool PagePainter::Check(const Page& page, int number, std::string& error) {
   error_.clear();
-  canvas = Canvas(kWidth, kHeight, page.cover ? kNightDeep : kPaper);
   if (page.cover) {
-    PaintCover(page, canvas);
+    for (const Block& block : page.blocks) {
+      if (block.kind == Block::Kind::Picture) {
+        if (const Canvas* picture = FindPicture(block.picture)) PicturePart(block, *picture);
+        Text(block.text, Caption(), nullptr, 0, 0, kWidth);
+      } else if (block.kind == Block::Kind::Badge) {
+        Text(block.text, Caption(), nullptr, 0, 0, kWidth);
+      } else if (block.kind != Block::Kind::Title && block.kind != Block::Kind::Subtitle &&
+                 block.kind != Block::Kind::Badge && error_.empty()) {
+        error_ = "line " + std::to_string(block.line) + ": the cover holds only a title, a subtitle, a picture and a badge";
+      }
+    }
   } else {
     const float height = PageBlocks(page.blocks, nullptr, kContentTop, kContentBottom);
     const int over = static_cast<int>(std::ceil(kContentTop + height - kContentBottom - 0.5f));
     if (error_.empty() && over > 0) error_ = "its content is " + std::to_string(over) + " pixels too tall for the page";
-    // A page that does not fit is painted all the same, to show where it runs over.
-    PaintFrame(page, number, canvas);
-    PageBlocks(page.blocks, &canvas, kContentTop, kContentBottom);
   }
   if (error_.empty()) return true;
   error = "page " + std::to_string(number) + (page.cover ? " (cover)" : " (" + page.chapter + ")") + ": " + error_;
   return false;
+}
+
+void PagePainter::Paint(const Page& page, int number, Canvas& canvas) {
+  canvas = Canvas(kWidth, kHeight, page.cover ? kNightDeep : kPaper);
+  if (page.cover) {
+    PaintCover(page, canvas);
+  } else {
+    PaintFrame(page, number, canvas);
+    PageBlocks(page.blocks, &canvas, kContentTop, kContentBottom);
+  }
 }
 
 void PagePainter::PaintFrame(const Page& page, int number, Canvas& canvas) {

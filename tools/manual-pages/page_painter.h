@@ -34,10 +34,12 @@ class PagePainter {
   PagePainter(const Fonts& fonts, const Facts& facts, const std::map<std::string, Canvas>& pictures,
               std::vector<Chapter> contents);
 
-  // Paints page `number` (from 1) onto a fresh canvas; false with the reason when the page's
-  // content does not fit it, or names a picture or mark that does not exist (the page is
-  // painted as far as it goes all the same).
-  bool Paint(const Page& page, int number, Canvas& canvas, std::string& error);
+  // Lays page `number` (from 1) out without painting it; false with the reason when its
+  // content does not fit the page, or names a picture that is not there, a mark or crop off its
+  // picture, or a mark of text that does not exist.
+  bool Check(const Page& page, int number, std::string& error);
+  // Paints the page onto a fresh canvas, as far as it goes even when Check finds fault with it.
+  void Paint(const Page& page, int number, Canvas& canvas);
 
  private:
   // Each lays its block out in the column (x, width) from `top` and paints it when a canvas is
