@@ -122,7 +122,8 @@ class Parser {
       Block& paragraph = Add(Block::Kind::Paragraph);
       paragraph.text = text;
       paragraph.centred = centreNext_;
-      centreNext_ = false;
+      paragraph.dropCap = dropCapNext_;
+      centreNext_ = dropCapNext_ = false;
       open_ = &paragraph;
       return true;
     }
@@ -252,6 +253,10 @@ class Parser {
       centreNext_ = true;
       return true;
     }
+    if (name == "@dropcap") {
+      dropCapNext_ = true;
+      return true;
+    }
     for (const Simple& simple : kSimpleBlocks) {
       if (name != simple.name) continue;
       Add(simple.kind);
@@ -287,6 +292,7 @@ class Parser {
   Block* open_ = nullptr;   // the paragraph, list or table that the next line may extend
   Block* raw_ = nullptr;    // a window drawing, taking its lines as they stand
   bool centreNext_ = false;
+  bool dropCapNext_ = false;
 };
 
 }  // namespace

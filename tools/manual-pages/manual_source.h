@@ -32,6 +32,7 @@
 //   @upside-down TEXT           a line of text printed upside down
 //   @space N                    N pixels of empty space
 //   @centre                     the next paragraph or heading centred
+//   @dropcap                    the next paragraph opening with a capital two lines tall
 //   @title TEXT  @subtitle TEXT  @badge TEXT   the cover's lettering
 // Every {name} is replaced by a game fact first; lines starting with // are left out.
 
@@ -49,6 +50,7 @@ struct Block {
   int line = 0;                                 // in the source, for messages
   std::string text;                             // heading, paragraph, caption, title
   bool centred = false;
+  bool dropCap = false;                         // a paragraph's first letter two lines tall
   std::vector<std::string> items;               // list items; the lines of a window
   std::vector<std::vector<std::string>> rows;   // table cells
   bool header = false;                          // the table's first row is its header

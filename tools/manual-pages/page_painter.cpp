@@ -13,6 +13,13 @@ using namespace page_style;
 
 std::u32string U(const std::string& text) { return DecodeUtf8(text); }
 
+// The bytes the text takes in UTF-8.
+size_t Utf8Length(std::u32string_view text) {
+  size_t bytes = 0;
+  for (char32_t c : text) bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  return bytes;
+}
+
 std::string Upper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -311,8 +318,7 @@ float PagePainter::OneBlock(const Block& block, Canvas* canvas, float x, float t
       height = Subheading(block.text, kDusk, block.centred, canvas, x, top, width);
       break;
     case Block::Kind::Paragraph:
-      height = Text(block.text, Body(block.centred ? Align::Centre : width > kJustifyWidth ? Align::Justify : Align::Left),
-                    canvas, x, top, width);
+      height = Paragraph(block, canvas, x, top, width);
       break;
     case Block::Kind::Bullets:
     case Block::Kind::Numbered:
@@ -381,6 +387,29 @@ float PagePainter::Text(const std::string& text, const TextStyle& style, Canvas*
     return 0;
   }
   return FlowText(canvas, words, style, x, top, width);
+}
+
+float PagePainter::Paragraph(const Block& block, Canvas* canvas, float x, float top, float width) {
+  const TextStyle style = Body(block.centred ? Align::Centre : width > kJustifyWidth ? Align::Justify : Align::Left);
+  if (!block.dropCap) return Text(block.text, style, canvas, x, top, width);
+  // The first letter stands from the cap height of the first line down to the baseline of the
+  // second, and those two lines start after it.
+  const std::u32string text = U(block.text);
+  const std::u32string capital = text.substr(0, 1);
+  const float capHeight = fonts_.body.CapHeight(style.size);
+  const float size = std::round((style.leading + capHeight) / fonts_.display.CapHeight(1));
+  const Indent indent{fonts_.display.Measure(capital, size) + 12, 2};
+  std::vector<Word> words;
+  std::string reason;
+  if (!ParseRichText(block.text.substr(block.text.size() - Utf8Length(text.substr(1))), words, reason)) {
+    if (error_.empty()) error_ = reason;
+    return 0;
+  }
+  if (canvas != nullptr) {
+    const float baseline = std::round(top + (style.leading + capHeight) / 2) + style.leading;
+    fonts_.display.Draw(*canvas, capital, x, baseline, size, kDusk);
+  }
+  return std::max(FlowText(canvas, words, style, x, top, width, indent), 2 * style.leading);
 }
 
 float PagePainter::Heading(const Block& block, Canvas* canvas, float x, float top, float width) {

@@ -49,6 +49,7 @@ class PagePainter {
   float PageBlocks(const std::vector<Block>& blocks, Canvas* canvas, float top, float bottom);
   float OneBlock(const Block& block, Canvas* canvas, float x, float top, float width);
   float Text(const std::string& text, const TextStyle& style, Canvas* canvas, float x, float top, float width);
+  float Paragraph(const Block& block, Canvas* canvas, float x, float top, float width);
   float Heading(const Block& block, Canvas* canvas, float x, float top, float width);
   float Subheading(const std::string& text, Colour colour, bool centred, Canvas* canvas, float x, float top, float width);
   float List(const Block& block, Canvas* canvas, float x, float top, float width);

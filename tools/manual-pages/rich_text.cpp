@@ -231,23 +231,26 @@ bool ParseRichText(std::string_view text, std::vector<Word>& words, std::string&
   return true;
 }
 
-float FlowText(Canvas* canvas, const std::vector<Word>& words, const TextStyle& style, float x, float top, float width) {
+float FlowText(Canvas* canvas, const std::vector<Word>& words, const TextStyle& style, float x, float top, float width,
+               Indent indent) {
   const float space = SpaceWidth(style);
   const float capHeight = style.faces.regular->CapHeight(style.size);
   float lineTop = top;
-  for (size_t first = 0; first < words.size();) {
+  for (size_t first = 0, line = 0; first < words.size(); ++line) {
+    const float inset = static_cast<int>(line) < indent.lines ? indent.width : 0;
+    const float room = width - inset;
     // As many words as fit, and always at least one.
     size_t end = first + 1;
     float used = WordWidth(words[first], style);
-    while (end < words.size() && used + space + WordWidth(words[end], style) <= width) {
+    while (end < words.size() && used + space + WordWidth(words[end], style) <= room) {
       used += space + WordWidth(words[end], style);
       ++end;
     }
     if (canvas != nullptr) {
       const bool last = end == words.size();
-      float gap = space, left = x;
-      if (style.align == Align::Justify && !last && end - first > 1) gap += (width - used) / (end - first - 1);
-      if (style.align == Align::Centre) left += (width - used) / 2;
+      float gap = space, left = x + inset;
+      if (style.align == Align::Justify && !last && end - first > 1) gap += (room - used) / (end - first - 1);
+      if (style.align == Align::Centre) left += (room - used) / 2;
       const float baseline = std::round(lineTop + (style.leading + capHeight) / 2);
       for (size_t i = first; i < end; ++i) {
         DrawWord(*canvas, words[i], style, left, baseline);

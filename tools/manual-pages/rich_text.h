@@ -49,9 +49,16 @@ struct TextStyle {
   Align align = Align::Left;
 };
 
+// Room kept free at the start of the first lines, for a drop capital.
+struct Indent {
+  float width = 0;
+  int lines = 0;
+};
+
 // Lays the words out in lines no wider than `width` from (x, top) and paints them when a canvas
 // is given; returns the height taken. A word wider than the line stands on a line of its own.
-float FlowText(Canvas* canvas, const std::vector<Word>& words, const TextStyle& style, float x, float top, float width);
+float FlowText(Canvas* canvas, const std::vector<Word>& words, const TextStyle& style, float x, float top, float width,
+               Indent indent = {});
 
 // The width of the widest word: the narrowest column the text fits.
 float WidestWord(const std::vector<Word>& words, const TextStyle& style);
