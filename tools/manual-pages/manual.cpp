@@ -68,7 +68,7 @@ bool RenderManual(const ManualFiles& files, std::string& error) {
 
   // Every page at fault is named; those are still painted, and only those, so that one look
   // shows where each goes wrong.
-  PagePainter painter(fonts, facts, pictures, ContentsOf(pages));
+  PagePainter painter(fonts, facts, pictures, pages);
   std::string faults;
   std::vector<bool> faulty(pages.size());
   for (size_t i = 0; i < pages.size(); ++i) {

@@ -81,6 +81,7 @@ constexpr TextBlock kTextBlocks[] = {
     {"@title", Block::Kind::Title},
     {"@subtitle", Block::Kind::Subtitle},
     {"@badge", Block::Kind::Badge},
+    {"@imprint", Block::Kind::Imprint},
     {"@upside-down", Block::Kind::UpsideDown},
 };
 

@@ -8,7 +8,8 @@
 
 // The manual's source: pages of blocks, one block after another from the top of the page.
 //
-//   @cover                      the cover; its blocks are @title, @subtitle, @picture, @badge
+//   @cover                      the cover; its blocks are @title, @subtitle, @picture, @badge,
+//                               @imprint
 //   @page CHAPTER               a page under the chapter ribbon; a chapter may run over pages
 //   # Heading                   a section heading, listed under its chapter in the contents
 //   ## Subheading
@@ -33,7 +34,9 @@
 //   @space N                    N pixels of empty space
 //   @centre                     the next paragraph or heading centred
 //   @dropcap                    the next paragraph opening with a capital two lines tall
-//   @title TEXT  @subtitle TEXT  @badge TEXT   the cover's lettering
+//   @title TEXT  @subtitle TEXT  @badge TEXT  @imprint TEXT
+//                               the cover's lettering: the title (also at the foot of every
+//                               page), a line under it, a sticker, the maker's name
 // Every {name} is replaced by a game fact first; lines starting with // are left out.
 
 struct Mark {
@@ -44,7 +47,7 @@ struct Mark {
 struct Block {
   enum class Kind {
     Heading, Subheading, Paragraph, Bullets, Numbered, Table, Picture, Aside, Box, Window, Controller,
-    Levels, Creatures, PasswordLog, PasswordsUpsideDown, Contents, UpsideDown, Space, Title, Subtitle, Badge
+    Levels, Creatures, PasswordLog, PasswordsUpsideDown, Contents, UpsideDown, Space, Title, Subtitle, Badge, Imprint
   };
   Kind kind = Kind::Paragraph;
   int line = 0;                                 // in the source, for messages

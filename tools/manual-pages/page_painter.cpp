@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <numeric>
 
 #include "tools/manual-pages/page_style.h"
@@ -12,13 +13,6 @@ namespace {
 using namespace page_style;
 
 std::u32string U(const std::string& text) { return DecodeUtf8(text); }
-
-// The bytes the text takes in UTF-8.
-size_t Utf8Length(std::u32string_view text) {
-  size_t bytes = 0;
-  for (char32_t c : text) bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-  return bytes;
-}
 
 std::string Upper(std::string text) {
   for (char& c : text)
@@ -58,7 +52,21 @@ constexpr Colour kGrab = Colour::Hex(0x8D8A93);
 constexpr Colour kText = Colour::Hex(0xE6E6E6);
 }  // namespace menu
 
+// A window line "KIND LABEL: VALUE": its label, and its value (empty without one).
+std::string WidgetLabel(std::string_view line) {
+  const size_t space = line.find(' ');
+  const size_t colon = line.find(": ");
+  return std::string(line.substr(space + 1, (colon == std::string_view::npos ? line.size() : colon) - space - 1));
+}
+
+std::string WidgetValue(std::string_view line) {
+  const size_t colon = line.find(": ");
+  return colon == std::string_view::npos ? std::string() : std::string(line.substr(colon + 2));
+}
+
 }  // namespace
+
+namespace {
 
 std::vector<Chapter> ContentsOf(const std::vector<Page>& pages) {
   std::vector<Chapter> chapters;
@@ -75,9 +83,19 @@ std::vector<Chapter> ContentsOf(const std::vector<Page>& pages) {
   return chapters;
 }
 
+// The manual's title, from its cover.
+std::string TitleOf(const std::vector<Page>& pages) {
+  for (const Page& page : pages)
+    for (const Block& block : page.blocks)
+      if (block.kind == Block::Kind::Title) return block.text;
+  return {};
+}
+
+}  // namespace
+
 PagePainter::PagePainter(const Fonts& fonts, const Facts& facts, const std::map<std::string, Canvas>& pictures,
-                         std::vector<Chapter> contents)
-    : fonts_(fonts), facts_(facts), pictures_(pictures), contents_(std::move(contents)) {}
+                         const std::vector<Page>& pages)
+    : fonts_(fonts), facts_(facts), pictures_(pictures), contents_(ContentsOf(pages)), title_(TitleOf(pages)) {}
 
 // ---- Text styles ------------------------------------------------------------------------------
 
@@ -111,11 +129,11 @@ bool PagePainter::Check(const Page& page, int number, std::string& error) {
       if (block.kind == Block::Kind::Picture) {
         if (const Canvas* picture = FindPicture(block.picture)) PicturePart(block, *picture);
         Text(block.text, Caption(), nullptr, 0, 0, kWidth);
-      } else if (block.kind == Block::Kind::Badge) {
+      } else if (block.kind == Block::Kind::Badge || block.kind == Block::Kind::Imprint) {
         Text(block.text, Caption(), nullptr, 0, 0, kWidth);
-      } else if (block.kind != Block::Kind::Title && block.kind != Block::Kind::Subtitle &&
-                 block.kind != Block::Kind::Badge && error_.empty()) {
-        error_ = "line " + std::to_string(block.line) + ": the cover holds only a title, a subtitle, a picture and a badge";
+      } else if (block.kind != Block::Kind::Title && block.kind != Block::Kind::Subtitle && error_.empty()) {
+        error_ = "line " + std::to_string(block.line) +
+                 ": the cover holds only a title, a subtitle, a picture, a badge and an imprint";
       }
     }
   } else {
@@ -156,7 +174,7 @@ void PagePainter::PaintFrame(const Page& page, int number, Canvas& canvas) {
   const float numberX = left ? kMargin + 24 : kWidth - kMargin - 24;
   canvas.FillRect({kMargin, kFooterBaseline - 34, kWidth - 2 * kMargin, 1.5f}, kInkSoft.WithAlpha(0.5f));
   Badge(canvas, {numberX, kFooterBaseline}, 25, std::to_string(number), kNight, kFirefly);
-  const std::u32string name = U"FARROWDELL";
+  const std::u32string name = U(Upper(title_));
   const float nameWidth = fonts_.label.Measure(name, kFooterSize, 0.25f);
   const float nameX = left ? kWidth - kMargin - nameWidth : kMargin;
   fonts_.label.Draw(canvas, name, nameX, kFooterBaseline + fonts_.label.CapHeight(kFooterSize) / 2, kFooterSize, kInkSoft,
@@ -164,116 +182,145 @@ void PagePainter::PaintFrame(const Page& page, int number, Canvas& canvas) {
 }
 
 void PagePainter::PaintCover(const Page& page, Canvas& canvas) {
+  CoverSky(canvas);
+  for (const Block& block : page.blocks) {
+    switch (block.kind) {
+      case Block::Kind::Title:
+        CoverTitle(block.text, canvas);
+        break;
+      case Block::Kind::Subtitle:
+        CoverSubtitle(block.text, canvas);
+        break;
+      case Block::Kind::Picture:
+        CoverPicture(block, canvas);
+        break;
+      case Block::Kind::Badge:
+        CoverBadge(block.text, canvas);
+        break;
+      case Block::Kind::Imprint:
+        CoverImprint(block.text, canvas);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// A dusk sky with its first stars, over far hills, then near hills with a row of pines, and
+// fireflies rising from the valley.
+void PagePainter::CoverSky(Canvas& canvas) {
   const float w = kWidth, h = kHeight;
-  // A dusk sky over the valley.
-  canvas.VerticalGradient({0, 0, w, h * 0.5f}, kNightDeep, Colour::Hex(0x3A2159));
-  canvas.VerticalGradient({0, h * 0.5f, w, h * 0.28f}, Colour::Hex(0x3A2159), kDusk);
+  const Colour dusk = Colour::Hex(0x3A2159), farHills = Colour::Hex(0x2A1A40), pine = Colour::Hex(0x170F26);
+  canvas.VerticalGradient({0, 0, w, h * 0.5f}, kNightDeep, dusk);
+  canvas.VerticalGradient({0, h * 0.5f, w, h * 0.28f}, dusk, kDusk);
   canvas.VerticalGradient({0, h * 0.78f, w, h * 0.22f}, kDusk, kEmber);
   Scatter stars(7);
   for (int i = 0; i < 120; ++i) {
     const Point p{stars.Next() * w, stars.Next() * h * 0.55f};
     canvas.FillCircle(p, 0.8f + stars.Next() * 1.6f, kWhite.WithAlpha(0.25f + stars.Next() * 0.6f));
   }
-  // Far hills, then near hills with a row of pines.
+  auto farRidge = [&](float x) { return h * 0.80f + 34 * std::sin(x / 120) + 14 * std::sin(x / 41 + 1); };
+  auto nearRidge = [&](float x) { return h * 0.89f + 18 * std::sin(x / 90 + 2) + 8 * std::sin(x / 33); };
   std::vector<Point> far{{0, h}}, near{{0, h}};
   for (float x = 0; x <= w; x += 8) {
-    far.push_back({x, h * 0.80f + 34 * std::sin(x / 120) + 14 * std::sin(x / 41 + 1)});
-    near.push_back({x, h * 0.89f + 18 * std::sin(x / 90 + 2) + 8 * std::sin(x / 33)});
+    far.push_back({x, farRidge(x)});
+    near.push_back({x, nearRidge(x)});
   }
   far.push_back({w, h});
   near.push_back({w, h});
-  canvas.FillPolygon(far, Colour::Hex(0x2A1A40));
-  const Colour pine = Colour::Hex(0x170F26);
+  canvas.FillPolygon(far, farHills);
   Scatter pines(3);
   for (float x = -10; x < w + 20; x += 26 + pines.Next() * 22) {
-    const float base = h * 0.89f + 18 * std::sin(x / 90 + 2) + 8 * std::sin(x / 33) + 6;
-    const float tall = 60 + pines.Next() * 70, half = tall * 0.28f;
+    const float base = nearRidge(x) + 6, tall = 60 + pines.Next() * 70, half = tall * 0.28f;
     canvas.FillPolygon({{x - half, base}, {x + half, base}, {x, base - tall}}, pine);
   }
   canvas.FillPolygon(near, pine);
-
-  Scatter glow(11);
+  Scatter fireflies(11);
   for (int i = 0; i < 34; ++i) {
-    const Point p{40 + glow.Next() * (w - 80), h * 0.52f + glow.Next() * h * 0.4f};
-    canvas.Glow(p, 12 + glow.Next() * 16, kFirefly.WithAlpha(0.7f));
+    const Point p{40 + fireflies.Next() * (w - 80), h * 0.52f + fireflies.Next() * h * 0.4f};
+    canvas.Glow(p, 12 + fireflies.Next() * 16, kFirefly.WithAlpha(0.7f));
     canvas.FillCircle(p, 2.6f, Colour::Hex(0xFFFBD8));
   }
+}
 
-  for (const Block& block : page.blocks) {
-    switch (block.kind) {
-      case Block::Kind::Title: {
-        // Gold letters with a dark edge, the way the title screen draws them.
-        const std::u32string text = U(block.text);
-        const float size = std::min(150.0f, 840 / fonts_.display.Measure(text, 1, 0.02f));
-        const float width = fonts_.display.Measure(text, size, 0.02f);
-        const float x = (w - width) / 2, baseline = 250;
-        for (int i = 0; i < 24; ++i) {
-          const float angle = i * 2 * 3.14159265f / 24;
-          fonts_.display.Draw(canvas, text, x + 7 * std::cos(angle), baseline + 7 + 7 * std::sin(angle), size, kNightDeep, 0.02f);
-        }
-        const float top = baseline - fonts_.display.CapHeight(size);
-        const int bands = 16;
-        for (int band = 0; band < bands; ++band) {
-          const float bandTop = top + (baseline - top) * band / bands;
-          canvas.ClipRows(band == 0 ? 0 : std::floor(bandTop), band == bands - 1 ? h : std::floor(bandTop + (baseline - top) / bands));
-          fonts_.display.Draw(canvas, text, x, baseline, size, Colour::Hex(0xFFF2A0).Mix(kEmber, static_cast<float>(band) / (bands - 1)),
-                              0.02f);
-        }
-        canvas.ClearClip();
-        break;
-      }
-      case Block::Kind::Subtitle: {
-        const std::u32string text = U(block.text);
-        const float size = 46;
-        const float width = fonts_.displayItalic.Measure(text, size);
-        fonts_.displayItalic.Draw(canvas, text, (w - width) / 2 + 3, 334 + 3, size, kNightDeep);
-        fonts_.displayItalic.Draw(canvas, text, (w - width) / 2, 334, size, kWhite);
-        break;
-      }
-      case Block::Kind::Picture: {
-        const Canvas* picture = FindPicture(block.picture);
-        if (picture == nullptr) break;
-        const Rect part = PicturePart(block, *picture);
-        const float pw = std::round(w * block.width), ph = std::round(pw * part.h / part.w);
-        const Rect photo{std::round((w - pw) / 2), 430, pw, ph};
-        canvas.FillRect({photo.x - 4, photo.y + 4, photo.w + 28, photo.h + 28}, kNightDeep.WithAlpha(0.45f));
-        canvas.FillRect({photo.x - 14, photo.y - 14, photo.w + 28, photo.h + 28}, Colour::Hex(0xFBF6EA));
-        canvas.DrawPicture(*picture, part, photo);
-        if (!block.text.empty()) {
-          TextStyle caption = Caption();
-          caption.colour = kWhite;
-          Text(block.text, caption, &canvas, photo.x, photo.Bottom() + 30, photo.w);
-        }
-        break;
-      }
-      case Block::Kind::Badge: {
-        // A star-burst sticker over the picture's corner.
-        const Point centre{w - 150, 440};
-        std::vector<Point> star;
-        for (int i = 0; i < 40; ++i) {
-          const float angle = i * 3.14159265f / 20 - 0.2f, radius = i % 2 ? 84 : 100;
-          star.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
-        }
-        std::vector<Point> shadow = star;
-        for (Point& p : shadow) p = {p.x + 5, p.y + 6};
-        canvas.FillPolygon(shadow, kNightDeep.WithAlpha(0.5f));
-        canvas.FillPolygon(star, kEmber);
-        canvas.StrokeCircle(centre, 74, 3, kFirefly);
-        TextStyle text = Style(30, 34, kWhite, Align::Centre);
-        text.faces.regular = &fonts_.label;
-        const float height = Text(block.text, text, nullptr, centre.x - 70, 0, 140);
-        Text(block.text, text, &canvas, centre.x - 70, centre.y - height / 2, 140);
-        break;
-      }
-      default:
-        break;
-    }
+// Gold letters with a dark edge, the way the title screen draws them: the fill runs from pale
+// gold at the top to ember at the foot, band by band.
+void PagePainter::CoverTitle(const std::string& title, Canvas& canvas) {
+  using namespace cover;
+  const std::u32string text = U(title);
+  const Typeface& face = fonts_.display;
+  const float size = std::min(kTitleLargest, kTitleWidth / face.Measure(text, 1, kTitleTracking));
+  const float x = (kWidth - face.Measure(text, size, kTitleTracking)) / 2;
+  constexpr int kEdgeSteps = 24;
+  for (int i = 0; i < kEdgeSteps; ++i) {
+    const float angle = i * 2 * std::numbers::pi_v<float> / kEdgeSteps;
+    face.Draw(canvas, text, x + kTitleEdge * std::cos(angle), kTitleBaseline + kTitleEdge * (1 + std::sin(angle)), size,
+              kNightDeep, kTitleTracking);
   }
-  // The maker's name along the foot of the cover.
-  canvas.FillRect({0, h - 78, w, 78}, kNightDeep.WithAlpha(0.82f));
-  const std::u32string maker = U"THE FARROWDELL TEAM";
-  const float size = 24, width = fonts_.label.Measure(maker, size, 0.3f);
-  fonts_.label.Draw(canvas, maker, (w - width) / 2, h - 39 + fonts_.label.CapHeight(size) / 2, size, kFirefly, 0.3f);
+  constexpr int kBands = 16;
+  const float top = kTitleBaseline - face.CapHeight(size), band = (kTitleBaseline - top) / kBands;
+  for (int i = 0; i < kBands; ++i) {
+    canvas.ClipRows(i == 0 ? 0 : std::floor(top + i * band), i == kBands - 1 ? kHeight : std::floor(top + (i + 1) * band));
+    face.Draw(canvas, text, x, kTitleBaseline, size, kPaleGold.Mix(kEmber, static_cast<float>(i) / (kBands - 1)),
+              kTitleTracking);
+  }
+  canvas.ClearClip();
+}
+
+void PagePainter::CoverSubtitle(const std::string& subtitle, Canvas& canvas) {
+  using namespace cover;
+  const std::u32string text = U(subtitle);
+  const float x = (kWidth - fonts_.displayItalic.Measure(text, kSubtitleSize)) / 2;
+  fonts_.displayItalic.Draw(canvas, text, x + 3, kSubtitleBaseline + 3, kSubtitleSize, kNightDeep);
+  fonts_.displayItalic.Draw(canvas, text, x, kSubtitleBaseline, kSubtitleSize, kWhite);
+}
+
+// A picture of the game as a photograph with a white border.
+void PagePainter::CoverPicture(const Block& block, Canvas& canvas) {
+  using namespace cover;
+  const Canvas* picture = FindPicture(block.picture);
+  if (picture == nullptr) return;
+  const Rect part = PicturePart(block, *picture);
+  const float width = std::round(kWidth * block.width), height = std::round(width * part.h / part.w);
+  const Rect photo{std::round((kWidth - width) / 2), kPictureTop, width, height};
+  canvas.FillRect({photo.x - kPhotoBorder + 10, photo.y + 4, photo.w + 2 * kPhotoBorder, photo.h + 2 * kPhotoBorder},
+                  kNightDeep.WithAlpha(0.45f));
+  canvas.FillRect({photo.x - kPhotoBorder, photo.y - kPhotoBorder, photo.w + 2 * kPhotoBorder, photo.h + 2 * kPhotoBorder},
+                  kPhotoWhite);
+  canvas.DrawPicture(*picture, part, photo);
+  if (block.text.empty()) return;
+  TextStyle caption = Caption();
+  caption.colour = kWhite;
+  Text(block.text, caption, &canvas, photo.x, photo.Bottom() + 2 * kPhotoBorder, photo.w);
+}
+
+// A star-burst sticker over the picture's corner.
+void PagePainter::CoverBadge(const std::string& text, Canvas& canvas) {
+  using namespace cover;
+  constexpr int kPoints = 20;
+  std::vector<Point> star, shadow;
+  for (int i = 0; i < 2 * kPoints; ++i) {
+    const float angle = i * std::numbers::pi_v<float> / kPoints - 0.2f, radius = i % 2 ? 84 : 100;
+    star.push_back({kBadgeCentre.x + radius * std::cos(angle), kBadgeCentre.y + radius * std::sin(angle)});
+    shadow.push_back({star.back().x + 5, star.back().y + 6});
+  }
+  canvas.FillPolygon(shadow, kNightDeep.WithAlpha(0.5f));
+  canvas.FillPolygon(star, kEmber);
+  canvas.StrokeCircle(kBadgeCentre, 74, 3, kFirefly);
+  TextStyle style = Style(kBadgeSize, kBadgeSize + 4, kWhite, Align::Centre);
+  style.faces.regular = &fonts_.label;
+  const float width = 140, height = Text(text, style, nullptr, 0, 0, width);
+  Text(text, style, &canvas, kBadgeCentre.x - width / 2, kBadgeCentre.y - height / 2, width);
+}
+
+// The maker's name along the foot of the cover.
+void PagePainter::CoverImprint(const std::string& imprint, Canvas& canvas) {
+  using namespace cover;
+  canvas.FillRect({0, kHeight - kImprintHeight, static_cast<float>(kWidth), kImprintHeight}, kNightDeep.WithAlpha(0.82f));
+  const std::u32string text = U(Upper(imprint));
+  const float width = fonts_.label.Measure(text, kImprintSize, kImprintTracking);
+  fonts_.label.Draw(canvas, text, (kWidth - width) / 2, kHeight - kImprintHeight / 2 + fonts_.label.CapHeight(kImprintSize) / 2,
+                    kImprintSize, kFirefly, kImprintTracking);
 }
 
 // ---- Blocks -----------------------------------------------------------------------------------
@@ -371,7 +418,8 @@ float PagePainter::OneBlock(const Block& block, Canvas* canvas, float x, float t
     case Block::Kind::Title:
     case Block::Kind::Subtitle:
     case Block::Kind::Badge:
-      error_ = block.text + ": only the cover has a title, subtitle and badge";
+    case Block::Kind::Imprint:
+      error_ = block.text + ": only the cover has a title, a subtitle, a badge and an imprint";
       break;
   }
   // Faults name the line of the block they were found in.
@@ -392,19 +440,20 @@ float PagePainter::Text(const std::string& text, const TextStyle& style, Canvas*
 float PagePainter::Paragraph(const Block& block, Canvas* canvas, float x, float top, float width) {
   const TextStyle style = Body(block.centred ? Align::Centre : width > kJustifyWidth ? Align::Justify : Align::Left);
   if (!block.dropCap) return Text(block.text, style, canvas, x, top, width);
+  std::vector<Word> words;
+  std::string reason;
+  if (!ParseRichText(block.text, words, reason) || words.front().pieces.front().kind != Piece::Kind::Text) {
+    if (error_.empty()) error_ = reason.empty() ? "a drop capital needs a letter to start its paragraph" : reason;
+    return 0;
+  }
   // The first letter stands from the cap height of the first line down to the baseline of the
   // second, and those two lines start after it.
-  const std::u32string text = U(block.text);
-  const std::u32string capital = text.substr(0, 1);
+  std::u32string& first = words.front().pieces.front().text;
+  const std::u32string capital = first.substr(0, 1);
+  first.erase(0, 1);
   const float capHeight = fonts_.body.CapHeight(style.size);
   const float size = std::round((style.leading + capHeight) / fonts_.display.CapHeight(1));
   const Indent indent{fonts_.display.Measure(capital, size) + 12, 2};
-  std::vector<Word> words;
-  std::string reason;
-  if (!ParseRichText(block.text.substr(block.text.size() - Utf8Length(text.substr(1))), words, reason)) {
-    if (error_.empty()) error_ = reason;
-    return 0;
-  }
   if (canvas != nullptr) {
     const float baseline = std::round(top + (style.leading + capHeight) / 2) + style.leading;
     fonts_.display.Draw(*canvas, capital, x, baseline, size, kDusk);
@@ -601,15 +650,6 @@ float PagePainter::Window(const Block& block, Canvas* canvas, float x, float top
   const Typeface& face = fonts_.menu;
   const float frame = kFontSize + 2 * kFramePaddingY;
   const float cap = face.CapHeight(kFontSize);
-  auto label = [&](std::string_view line) {
-    const size_t space = line.find(' ');
-    const size_t colon = line.find(": ");
-    return std::string(line.substr(space + 1, (colon == std::string_view::npos ? line.size() : colon) - space - 1));
-  };
-  auto value = [&](std::string_view line) {
-    const size_t colon = line.find(": ");
-    return colon == std::string_view::npos ? std::string() : std::string(line.substr(colon + 2));
-  };
   float inner = kButtonWidth;
   for (const std::string& line : block.items) {
     const std::string kind = line.substr(0, line.find(' '));
@@ -619,7 +659,7 @@ float PagePainter::Window(const Block& block, Canvas* canvas, float x, float top
     }
     if (kind != "button") {
       const float field = kind == "check" ? frame : kFieldWidth;
-      inner = std::max(inner, field + kSpacingX + face.Measure(U(label(line)), kFontSize));
+      inner = std::max(inner, field + kSpacingX + face.Measure(U(WidgetLabel(line)), kFontSize));
     }
   }
   const float windowWidth = inner + 2 * kWindowPadding;
@@ -639,7 +679,7 @@ float PagePainter::Window(const Block& block, Canvas* canvas, float x, float top
   const float left = window.x + kWindowPadding;
   for (const std::string& line : block.items) {
     const std::string kind = line.substr(0, line.find(' '));
-    const std::u32string text = U(label(line)), shown = U(value(line));
+    const std::u32string text = U(WidgetLabel(line)), shown = U(WidgetValue(line));
     const float baseline = std::round(y + (frame + cap) / 2);
     if (kind == "button") {
       canvas->FillRect({left, y, kButtonWidth, frame}, kButton);
@@ -657,7 +697,7 @@ float PagePainter::Window(const Block& block, Canvas* canvas, float x, float top
         canvas->FillPolygon({{cx - 6, cy - 3}, {cx + 6, cy - 3}, {cx, cy + 5}}, kText);
         face.Draw(*canvas, shown, left + kFramePaddingX, baseline, kFontSize, kText);
       } else if (kind == "slider") {
-        const float amount = std::clamp(std::strtof(value(line).c_str(), nullptr), 0.0f, 1.0f);
+        const float amount = std::clamp(std::strtof(WidgetValue(line).c_str(), nullptr), 0.0f, 1.0f);
         const float grab = 16 * kScale;
         canvas->FillRect({left + 2 + amount * (field - grab - 4), y + 2, grab, frame - 4}, kGrab);
         face.Draw(*canvas, shown, left + (field - face.Measure(shown, kFontSize)) / 2, baseline, kFontSize, kText);

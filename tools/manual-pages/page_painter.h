@@ -26,13 +26,11 @@ struct Chapter {
   std::vector<std::string> sections;
 };
 
-std::vector<Chapter> ContentsOf(const std::vector<Page>& pages);
-
-// Paints the pages of the manual.
+// Paints the pages of the manual; the contents and the running title come from all its pages.
 class PagePainter {
  public:
   PagePainter(const Fonts& fonts, const Facts& facts, const std::map<std::string, Canvas>& pictures,
-              std::vector<Chapter> contents);
+              const std::vector<Page>& pages);
 
   // Lays page `number` (from 1) out without painting it; false with the reason when its
   // content does not fit the page, or names a picture that is not there, a mark or crop off its
@@ -71,6 +69,12 @@ class PagePainter {
   // The part of the picture that the block shows: its crop, or all of it.
   Rect PicturePart(const Block& block, const Canvas& picture);
   void PaintCover(const Page& page, Canvas& canvas);
+  void CoverSky(Canvas& canvas);
+  void CoverTitle(const std::string& title, Canvas& canvas);
+  void CoverSubtitle(const std::string& subtitle, Canvas& canvas);
+  void CoverPicture(const Block& block, Canvas& canvas);
+  void CoverBadge(const std::string& text, Canvas& canvas);
+  void CoverImprint(const std::string& imprint, Canvas& canvas);
   void PaintFrame(const Page& page, int number, Canvas& canvas);
 
   TextStyle Style(float size, float leading, Colour colour, Align align) const;
@@ -82,6 +86,7 @@ class PagePainter {
   const Facts& facts_;
   const std::map<std::string, Canvas>& pictures_;
   std::vector<Chapter> contents_;
+  std::string title_;   // the cover's, at the foot of every page
   std::string error_;   // the first fault met while laying out a page
   float fillRoom_ = 0;  // the height left on the page for a picture that fills it
 };

@@ -53,4 +53,24 @@ constexpr Colour kKeyEdge = Colour::Hex(0x6F6579);
 constexpr Colour kGamepadFace = Colour::Hex(0x56687E);
 constexpr Colour kMenuFace = Colour::Hex(0x4F5B97);   // the menus' buttons
 
+// The cover.
+namespace cover {
+constexpr float kTitleBaseline = 250;
+constexpr float kTitleWidth = 840;
+constexpr float kTitleLargest = 150;
+constexpr float kTitleTracking = 0.02f;
+constexpr float kTitleEdge = 7;
+constexpr Colour kPaleGold = Colour::Hex(0xFFF2A0);
+constexpr float kSubtitleBaseline = 334;
+constexpr float kSubtitleSize = 46;
+constexpr float kPictureTop = 430;
+constexpr float kPhotoBorder = 14;
+constexpr Colour kPhotoWhite = Colour::Hex(0xFBF6EA);
+constexpr Point kBadgeCentre{kWidth - 150, 440};
+constexpr float kBadgeSize = 30;
+constexpr float kImprintHeight = 78;
+constexpr float kImprintSize = 24;
+constexpr float kImprintTracking = 0.3f;
+}  // namespace cover
+
 }  // namespace page_style

@@ -30,7 +30,10 @@ bool Typeface::Load(const std::string& path, std::string& error) {
     error = path + ": cannot be read";
     return false;
   }
-  const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+  // The smallest font file still has its 12-byte header; the reader takes the rest on trust
+  // (the fonts come from the system's font packages).
+  constexpr size_t kFontHeader = 12;
+  const int offset = face->data.size() < kFontHeader ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
     error = path + ": not a font file";
     return false;
