@@ -68,7 +68,6 @@ constexpr Simple kSimpleBlocks[] = {
     {"@levels", Block::Kind::Levels},
     {"@creatures", Block::Kind::Creatures},
     {"@password-log", Block::Kind::PasswordLog},
-    {"@passwords-upside-down", Block::Kind::PasswordsUpsideDown},
     {"@contents", Block::Kind::Contents},
     {"@controller", Block::Kind::Controller},
 };
@@ -83,6 +82,7 @@ constexpr TextBlock kTextBlocks[] = {
     {"@badge", Block::Kind::Badge},
     {"@imprint", Block::Kind::Imprint},
     {"@upside-down", Block::Kind::UpsideDown},
+    {"@passwords-upside-down", Block::Kind::PasswordsUpsideDown},
 };
 
 class Parser {

@@ -28,8 +28,10 @@
 //   @window TITLE ... @end      a drawing of a PC menu window, one widget a line:
 //                               "button LABEL", "check LABEL", "combo LABEL: VALUE", "slider LABEL: VALUE"
 //   @controller                 a drawing of the control pad
-//   @levels  @creatures  @password-log  @passwords-upside-down  @contents
+//   @levels  @creatures  @password-log  @contents
 //                               blocks made from the game facts and the pages
+//   @passwords-upside-down TEXT the passwords of every level after the first, after TEXT,
+//                               printed upside down
 //   @upside-down TEXT           a line of text printed upside down
 //   @space N                    N pixels of empty space
 //   @centre                     the next paragraph or heading centred

@@ -403,7 +403,7 @@ float PagePainter::OneBlock(const Block& block, Canvas* canvas, float x, float t
       const auto& levels = facts_.Levels();
       for (size_t i = 1; i < levels.size(); ++i)
         text += (i > 1 ? "   " : "") + std::to_string(i + 1) + " *" + levels[i].at("password") + "*";
-      height = text.empty() ? 0 : UpsideDown("Passwords for the impatient: " + text, canvas, x, top, width);
+      height = text.empty() ? 0 : UpsideDown(block.text + " " + text, canvas, x, top, width);
       break;
     }
     case Block::Kind::UpsideDown:
