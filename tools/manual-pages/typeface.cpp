@@ -139,3 +139,9 @@ std::u32string DecodeUtf8(std::string_view text) {
   }
   return result;
 }
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}

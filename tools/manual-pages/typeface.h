@@ -53,3 +53,5 @@ class Typeface {
 
 // UTF-8 to code points; bytes that are no valid UTF-8 become U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+// The text with a to z in capitals.
+std::string AsciiUpper(std::string text);
