@@ -134,7 +134,8 @@ void SettingsStore::PlanKeeping(StoredFile& file, const std::string& path, const
   std::string target;
   std::string reason;
   struct stat status;
-  file.keepFrom = ReplacementFile::FollowLinks(path, target, reason) && lstat(target.c_str(), &status) == 0 ? target : path;
+  const bool leadsToFile = ReplacementFile::FollowLinks(path, target, reason) && lstat(target.c_str(), &status) == 0;
+  file.keepFrom = leadsToFile ? target : path;
   file.keepAs = file.keepFrom + "." + why + "-" + TimeStamp();
 }
 

@@ -248,7 +248,8 @@ TEST_F(SaveInterfaceTest, AnUnreadableSaveFileIsKeptUntilTheGamesNextSaveSetsItA
     EXPECT_EQ(fs::symlink_status(SaveDataPath()).type(), type);  // not written at start-up
     const std::vector<std::string> notices = store.TakeNotices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(Contains(notices[0], "Could not read the save file " + SaveDataPath() + ": " + kind.reason)) << notices[0];
+    EXPECT_TRUE(Contains(notices[0], "Could not read the save file " + SaveDataPath() + ": " + kind.reason))
+        << notices[0];
 
     FillGameState(2, 0x10);
     save.SaveCurrentSlot();
