@@ -282,9 +282,10 @@ TEST_F(HeadlessProgram, OutputsAreCheckedFirstAndEveryWriteFailureFailsTheRun) {
   };
   const Case cases[] = {
       {{"--png", folder_ / "missing/last.png"},
-       "cannot write picture '" "%/missing/last.png': No such file or directory"},
+       "cannot write picture '%/missing/last.png': No such file or directory"},
       {{"--png-at", "5:" + folder_ / "a-folder"}, "cannot write picture '%/a-folder': Is a directory"},
-      {{"--wav", folder_ / "missing/all.wav"}, "cannot write sound file '%/missing/all.wav': No such file or directory"},
+      {{"--wav", folder_ / "missing/all.wav"},
+       "cannot write sound file '%/missing/all.wav': No such file or directory"},
       {{"--png", "/dev/full"}, "cannot write picture '/dev/full': No space left on device"},
       {{"--wav", "/dev/full"}, "cannot write sound file '/dev/full': No space left on device"},
   };
@@ -345,7 +346,8 @@ TEST_F(HeadlessProgram, InterruptsEndTheRunAtOnceLeavingNoPartFile) {
 // A save the game asked for that could not be written makes the run a failure.
 TEST_F(HeadlessProgram, AFailedSaveFailsTheRun) {
   // Nothing can be created in /proc: the new slots written at the start fail.
-  const console_test::ProgramResult result = RunHeadlessProgram({"--rom", rom_, "--frames", "2", "--save-dir", "/proc/self"});
+  const console_test::ProgramResult result =
+      RunHeadlessProgram({"--rom", rom_, "--frames", "2", "--save-dir", "/proc/self"});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.err.find("Could not save the game to /proc/self/savedata.dat: "), std::string::npos) << result.err;
   EXPECT_TRUE(result.err.ends_with("farrowdell-headless: a save the game asked for could not be written (see above)\n"))

@@ -54,7 +54,8 @@ TEST(Zex, FailsEveryRunThatDidNotShowItsProgramWorkedAndEveryBadArgument) {
       {{folder.Path().string()}, 2, "Is a directory"},
       {{program("empty.com", {})}, 2, "the file is empty"},
       {{"--steps", "0", kPrograms + "/cpm_checks.com"}, 2, "zex: --steps needs a whole number of at least 1, not '0'"},
-      {{"--steps", "-5", kPrograms + "/cpm_checks.com"}, 2, "zex: --steps needs a whole number of at least 1, not '-5'"},
+      {{"--steps", "-5", kPrograms + "/cpm_checks.com"}, 2,
+       "zex: --steps needs a whole number of at least 1, not '-5'"},
       {{"--steps", "99999999999999999999", kPrograms + "/cpm_checks.com"}, 2, "not '99999999999999999999'"},
       {{}, 2, "usage: zex"},
   };
