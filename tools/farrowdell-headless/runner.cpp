@@ -1,5 +1,7 @@
 #include "tools/farrowdell-headless/runner.h"
 
+#include <SDL2/SDL_hints.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +9,11 @@
 
 #include "console/bus/bus.h"
 #include "console/console.h"
+#include "console/diagnostics.h"
 #include "console/line_loop.h"
 #include "console/sound_loop.h"
 #include "tools/farrowdell-headless/hash.h"
+#include "tools/farrowdell-headless/output_file.h"
 #include "tools/farrowdell-headless/picture.h"
 #include "tools/farrowdell-headless/quoted.h"
 #include "tools/farrowdell-headless/save_host.h"
@@ -28,6 +32,21 @@ bool WritePicture(const std::string& path, std::string& error) {
   return false;
 }
 
+// Every file the run is to write can be made, before any work is done.
+bool CheckOutputs(const HeadlessOptions& options, std::string& error) {
+  std::string reason;
+  const auto check = [&](const std::string& path, const char* what) {
+    if (path.empty() || CheckOutputPath(path, reason)) return true;
+    error = std::string("cannot write ") + what + " " + Quoted(path) + ": " + reason;
+    return false;
+  };
+  if (!check(options.pngPath, "picture") || !check(options.wavPath, "sound file")) return false;
+  for (const HeadlessOptions::Picture& picture : options.pictures) {
+    if (!check(picture.path, "picture")) return false;
+  }
+  return true;
+}
+
 void PrintBench(uint32_t frames, Clock::duration m68kTime, Clock::duration soundTime) {
   const auto msPerFrame = [frames](Clock::duration time) {
     return std::chrono::duration<double, std::milli>(time).count() / frames;
@@ -42,9 +61,12 @@ void PrintBench(uint32_t frames, Clock::duration m68kTime, Clock::duration sound
 
 int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge, const InputScript& input,
                 std::string& error) {
+  if (!CheckOutputs(options, error)) return kExitFailure;
   // No sound device: the pipeline's voice opens on SDL's silent driver and is never played, and
-  // every block it would have queued goes to the capture instead.
+  // every block it would have queued goes to the capture instead. SDL is kept from taking SIGINT
+  // and SIGTERM, which it would turn into events that nothing here reads.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!consoleInit(cartridge.bytes, cartridge.length)) {
     error = "Unable to initialise emulator";
     return kExitFailure;
@@ -74,8 +96,13 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
 
   if (!options.pngPath.empty() && !WritePicture(options.pngPath, error)) return kExitFailure;
   if (!sound.Finish(error)) return kExitFailure;
+  diagnosticFlush();
   if (options.bench) PrintBench(options.frames, m68kTime, soundTime);
   std::printf("frames=%u frame_hash=%s audio_hash=%s\n", options.frames,
               HashText(HashPicture(CaptureActiveDisplay())).c_str(), HashText(sound.GetHash()).c_str());
+  if (saves && saves->HasFailedSave()) {
+    error = "a save the game asked for could not be written (see above)";
+    return kExitFailure;
+  }
   return kExitSuccess;
 }
