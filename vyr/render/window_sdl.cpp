@@ -32,10 +32,16 @@ void RequestSurfaceFormat() {
 
 }  // namespace
 
+// With no desktop session SDL falls back on drivers that show nothing (offscreen, dummy); those
+// count only when asked for by name (SDL_VIDEODRIVER), as tests do.
 bool WindowSDL::IsDisplayAvailable() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool shows = (driver != "offscreen" && driver != "dummy") ||
+                     (requested != nullptr && std::string(requested).find(driver) != std::string::npos);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return shows;
 }
 
 WindowSDL::WindowSDL(const std::string& title, int32_t width, int32_t height, bool fullscreen) {

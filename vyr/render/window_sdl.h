@@ -12,8 +12,9 @@ namespace vyr::render {
 // double-buffered). Full screen keeps the desktop resolution: the window covers its display.
 class WindowSDL : public Window {
  public:
-  // Whether a desktop session can show windows (SDL's video subsystem starts). Asked before a
-  // window is made, so a missing display is told apart from a failure to make the window.
+  // Whether a desktop session can show windows: SDL's video subsystem starts on a driver that
+  // shows them, or on the one SDL_VIDEODRIVER names. Asked before a window is made, so a missing
+  // display is told apart from a failure to make the window.
   static bool IsDisplayAvailable();
 
   // Starts SDL's video subsystem and shows the window, framed and centred on display 0, or full
