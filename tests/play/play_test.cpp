@@ -100,7 +100,7 @@ TEST(Play, FirstRunFromTheTitleToTheFirstLevelAndOutAgain) {
   EXPECT_GT(titleScreen.ColourCount(kPictureLeft, 0, kPictureWidth, kHeight), 16u);
 
   // NEW GAME, then along the first level: the level scrolls under the walking hero.
-  session.HoldKey("Return", 0.3);
+  session.HoldKey("Return", 0.5);
   PlaySession::Wait(5.0);
   const Picture levelStart = session.Screenshot("level");
   EXPECT_GT(levelStart.ColourCount(kPictureLeft, 0, kPictureWidth, kHeight), 16u);
@@ -113,7 +113,7 @@ TEST(Play, FirstRunFromTheTitleToTheFirstLevelAndOutAgain) {
   // saves the settings on the way.
   const fs::path settingsFile = session.SaveFolder() + "/settings.dat";
   const auto savedAt = fs::last_write_time(settingsFile);
-  session.HoldKey("Escape", 0.3);
+  session.HoldKey("Escape", 0.5);
   PlaySession::Wait(0.5);
   const std::string pausedTitle = session.WaitForTitle("Window FPS: ", 1);
   const Picture paused = session.Screenshot("paused");
@@ -122,7 +122,7 @@ TEST(Play, FirstRunFromTheTitleToTheFirstLevelAndOutAgain) {
             24);
   PlaySession::Wait(1.5);
   EXPECT_EQ(session.WaitForTitle("Window FPS: ", 1), pausedTitle);
-  session.HoldKey("Escape", 0.3);
+  session.HoldKey("Escape", 0.5);
   PlaySession::Wait(0.5);
   EXPECT_GT(session.Screenshot("resumed").ColourCount(kPictureLeft, 0, kPictureWidth, kHeight), 16u);
   EXPECT_NE(fs::last_write_time(settingsFile), savedAt);

@@ -18,7 +18,13 @@ namespace test_support {
 namespace {
 
 [[noreturn]] void Exec(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-  for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+  for (const std::string& entry : environment) {
+    if (entry.find('=') == std::string::npos) {
+      unsetenv(entry.c_str());
+    } else {
+      putenv(const_cast<char*>(entry.c_str()));
+    }
+  }
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);

@@ -13,12 +13,13 @@ struct CommandResult {
   std::string output;
 };
 
-// Runs a program (no shell) to its end with extra "NAME=VALUE" environment entries and returns
-// its exit status and standard output.
+// Runs a program (no shell) to its end and returns its exit status and standard output. Each
+// environment entry "NAME=VALUE" is added to the program's environment; a bare "NAME" is removed.
 CommandResult RunCommand(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
 
-// A program running beside the test, its standard output and error going to a file. One still
-// running when the object goes is killed and reaped.
+// A program running beside the test, its standard output and error going to a file, its
+// environment changed as for RunCommand. One still running when the object goes is killed and
+// reaped.
 class BackgroundProcess {
  public:
   BackgroundProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
