@@ -48,10 +48,8 @@ class Farrowdell : public vyr::framework::Application {
   // sized by it, then saves the settings.
   void ApplyVideoSettings();
 
-  Settings& GetSettings() { return settings_; }
   vyr::render::WindowSDL& GetWindow() { return *window_; }
   vyr::render::Viewport& GetViewport() { return *viewport_; }
-  vyr::gamekit::StateManager& GetStateManager() { return stateManager_; }
   StateGame& GetGameState() { return *gameState_; }
   bool HasBackground() const { return backgroundQuad_ != nullptr; }
 

@@ -49,8 +49,6 @@ class StateGame : public vyr::gamekit::State {
 
   bool IsEmulationStarted() const { return emulationStarted_; }
   EmulatorThread& GetEmulator() { return *emulator_; }
-  FramePresentation& GetPresentation() { return *presentation_; }
-  const RateCounter& GetWindowRate() const { return windowRate_; }
 
  private:
   // The controller port's 16-bit state from both maps and the stick: 0 while the window is not

@@ -23,8 +23,6 @@ class Material {
   void SetDiffuseColour(const Colour& colour) { diffuse_ = colour; }
   void SetLighting(bool lighting) { lighting_ = lighting; }
 
-  const std::vector<Texture*>& GetTextures() const { return textures_; }
-  const Colour& GetDiffuseColour() const { return diffuse_; }
 
  private:
   Colour ambient_{1.0f, 1.0f, 1.0f, 1.0f};

@@ -19,7 +19,6 @@ void LoadOpenGLExtensions() {
   Find(extensions.GenBuffers, "glGenBuffers");
   Find(extensions.BindBuffer, "glBindBuffer");
   Find(extensions.DeleteBuffers, "glDeleteBuffers");
-  Find(extensions.MapBuffer, "glMapBuffer");
   Find(extensions.MapBufferRange, "glMapBufferRange");
   Find(extensions.UnmapBuffer, "glUnmapBuffer");
   Find(extensions.BufferStorage, "glBufferStorage");

@@ -10,7 +10,6 @@ struct OpenGLExtensions {
   PFNGLGENBUFFERSPROC GenBuffers = nullptr;
   PFNGLBINDBUFFERPROC BindBuffer = nullptr;
   PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
-  PFNGLMAPBUFFERPROC MapBuffer = nullptr;
   PFNGLMAPBUFFERRANGEPROC MapBufferRange = nullptr;
   PFNGLUNMAPBUFFERPROC UnmapBuffer = nullptr;
   PFNGLBUFFERSTORAGEPROC BufferStorage = nullptr;

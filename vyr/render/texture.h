@@ -13,7 +13,7 @@ namespace vyr::render {
 // pair the renderer does not know is fatal ("Unsupported texture data format").
 class Texture : public vyr::io::Resource {
  public:
-  enum Format : int32_t { RGB = 0, RGBA = 2, BGRA = 3, DXT5 = 4 };
+  enum Format : int32_t { RGB = 0, RGBA = 2, BGRA = 3 };
   enum Filter : int32_t { Nearest = 0, Linear = 1, LinearMipmapLinear = 2 };
   enum Wrapping : int32_t { Clamp = 0, Repeat = 1, MirroredRepeat = 2 };
 
@@ -21,10 +21,9 @@ class Texture : public vyr::io::Resource {
   bool Load() override { return false; }
   // The whole image at once; pixels may be null (contents undefined until set). A pixel buffer
   // makes SetPixels go through persistently mapped memory when the driver has one.
-  virtual bool Create(int32_t width, int32_t height, int32_t sourceFormat, int32_t format, int32_t bitsPerPixel,
-                      bool generateMipmaps, bool usePixelBuffer, const void* pixels) {
-    (void)width, (void)height, (void)sourceFormat, (void)format, (void)bitsPerPixel, (void)generateMipmaps,
-        (void)usePixelBuffer, (void)pixels;
+  virtual bool Create(int32_t /*width*/, int32_t /*height*/, int32_t /*sourceFormat*/, int32_t /*format*/,
+                      int32_t /*bitsPerPixel*/, bool /*generateMipmaps*/, bool /*usePixelBuffer*/,
+                      const void* /*pixels*/) {
     return false;
   }
   // Remembers the file name, then Load.

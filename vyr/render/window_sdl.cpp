@@ -30,22 +30,28 @@ void RequestSurfaceFormat() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+// SDL's video subsystem, once started, runs to the end of the process: started again soon after
+// it stopped, it can miss the X server and fall back on a driver that shows nothing.
+bool StartVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
 }  // namespace
 
 // With no desktop session SDL falls back on drivers that show nothing (offscreen, dummy); those
 // count only when asked for by name (SDL_VIDEODRIVER), as tests do.
 bool WindowSDL::IsDisplayAvailable() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!StartVideo()) return false;
   const std::string driver = SDL_GetCurrentVideoDriver();
   const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  const bool shows = (driver != "offscreen" && driver != "dummy") ||
-                     (requested != nullptr && std::string(requested).find(driver) != std::string::npos);
+  if ((driver != "offscreen" && driver != "dummy") ||
+      (requested != nullptr && std::string(requested).find(driver) != std::string::npos)) {
+    return true;
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return shows;
+  return false;
 }
 
 WindowSDL::WindowSDL(const std::string& title, int32_t width, int32_t height, bool fullscreen) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) vyr::debug::ErrorLine("Could not register window class");
+  if (!StartVideo()) vyr::debug::ErrorLine("Could not register window class");
   RequestSurfaceFormat();
   if (fullscreen) {
     const SDL_Rect screen = DisplayBounds(kPrimaryDisplay);
@@ -59,7 +65,6 @@ WindowSDL::WindowSDL(const std::string& title, int32_t width, int32_t height, bo
   if (window_ == nullptr) vyr::debug::ErrorLine("Could not create window");
   clientWidth_ = width;
   clientHeight_ = height;
-  MeasureOuterSize();
   if (fullscreen) {
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
       fullscreen_ = true;
@@ -69,20 +74,7 @@ WindowSDL::WindowSDL(const std::string& title, int32_t width, int32_t height, bo
   }
 }
 
-WindowSDL::~WindowSDL() {
-  SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-// The frame is known only once a window manager has drawn one; without one the window has none.
-void WindowSDL::MeasureOuterSize() {
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (fullscreen_ || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
-    top = left = bottom = right = 0;
-  }
-  outerWidth_ = clientWidth_ + left + right;
-  outerHeight_ = clientHeight_ + top + bottom;
-}
+WindowSDL::~WindowSDL() { SDL_DestroyWindow(window_); }
 
 int32_t WindowSDL::GetDisplayWidth(int32_t displayIndex) { return DisplayBounds(displayIndex).w; }
 
@@ -119,20 +111,15 @@ bool WindowSDL::PumpMessages() {
   return !quit;
 }
 
-// SDL places and sizes the client area; centring it centres the window to within half a frame.
-// In full screen the size is kept for the window that leaving full screen brings back.
-bool WindowSDL::Resize(int32_t width, int32_t height, bool adjustForBorders) {
+// Centring the client area centres the window to within half a frame, which the window manager
+// adds when there is one (adjustForBorders has nothing more to do). In full screen the size is
+// kept for the window that leaving full screen brings back.
+bool WindowSDL::Resize(int32_t width, int32_t height, bool) {
   clientWidth_ = width;
   clientHeight_ = height;
   SDL_SetWindowSize(window_, width, height);
   const int centred = SDL_WINDOWPOS_CENTERED_DISPLAY(kPrimaryDisplay);
   SDL_SetWindowPosition(window_, centred, centred);
-  if (adjustForBorders) {
-    MeasureOuterSize();
-  } else {
-    outerWidth_ = width;
-    outerHeight_ = height;
-  }
   return true;
 }
 
@@ -143,8 +130,8 @@ bool WindowSDL::SetFullscreen(bool on, int32_t displayIndex) {
     // Full screen covers the display the window is on.
     SDL_SetWindowPosition(window_, bounds.x, bounds.y);
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
-    clientWidth_ = outerWidth_ = bounds.w;
-    clientHeight_ = outerHeight_ = bounds.h;
+    clientWidth_ = bounds.w;
+    clientHeight_ = bounds.h;
     fullscreen_ = true;
     return true;
   }
@@ -155,7 +142,6 @@ bool WindowSDL::SetFullscreen(bool on, int32_t displayIndex) {
   // Centred within an area of the display's size at the desktop's origin.
   SDL_SetWindowPosition(window_, GetDisplayWidth(displayIndex) / 2 - clientWidth_ / 2,
                         GetDisplayHeight(displayIndex) / 2 - clientHeight_ / 2);
-  MeasureOuterSize();
   return true;
 }
 

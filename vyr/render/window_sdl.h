@@ -9,16 +9,19 @@ struct SDL_Window;
 namespace vyr::render {
 
 // The window as one SDL window with an OpenGL drawing surface (RGBA 32, depth 24, stencil 8,
-// double-buffered). Full screen keeps the desktop resolution: the window covers its display.
+// double-buffered). SDL sizes and places the client area; the frame around it is the window
+// manager's. Full screen keeps the desktop resolution: the window covers its display.
 class WindowSDL : public Window {
  public:
   // Whether a desktop session can show windows: SDL's video subsystem starts on a driver that
   // shows them, or on the one SDL_VIDEODRIVER names. Asked before a window is made, so a missing
-  // display is told apart from a failure to make the window.
+  // display is told apart from a failure to make the window; the subsystem it started stays for
+  // the window.
   static bool IsDisplayAvailable();
 
-  // Starts SDL's video subsystem and shows the window, framed and centred on display 0, or full
-  // screen at display 0's size. Failures of the subsystem or of the window are fatal.
+  // Starts SDL's video subsystem unless it runs (it then runs to the end of the process) and
+  // shows the window, framed and centred on display 0, or full screen at display 0's size.
+  // Failures of the subsystem or of the window are fatal.
   WindowSDL(const std::string& title, int32_t width, int32_t height, bool fullscreen);
   ~WindowSDL() override;
   WindowSDL(const WindowSDL&) = delete;
@@ -37,16 +40,8 @@ class WindowSDL : public Window {
   DeviceContext GetDeviceContext() override { return window_; }
   void* GetWindowHandle() override { return window_; }
 
-  int32_t GetOuterWidth() const { return outerWidth_; }
-  int32_t GetOuterHeight() const { return outerHeight_; }
-
  private:
-  // The outer size from the client size and the frame the window manager draws, if any.
-  void MeasureOuterSize();
-
   SDL_Window* window_ = nullptr;
-  int32_t outerWidth_ = 0;
-  int32_t outerHeight_ = 0;
 };
 
 }  // namespace vyr::render
