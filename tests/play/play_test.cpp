@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -74,6 +74,19 @@ int WarmPixels(const Picture& screen) {
   return warm;
 }
 
+// The four rates, each with two decimals: the line reads back as it would be written.
+bool IsStatisticsLine(const std::string& title) {
+  constexpr const char* kFormat = "Window FPS: %.2f :: 68000 FPS: %.2f :: Render FPS: %.2f :: Audio FPS: %.2f";
+  float rates[4];
+  if (std::sscanf(title.c_str(), "Window FPS: %f :: 68000 FPS: %f :: Render FPS: %f :: Audio FPS: %f", &rates[0],
+                  &rates[1], &rates[2], &rates[3]) != 4) {
+    return false;
+  }
+  char written[160];
+  std::snprintf(written, sizeof written, kFormat, rates[0], rates[1], rates[2], rates[3]);
+  return title == written;
+}
+
 bool EndedWithStatusZero(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
 // A first run: full screen, the title with its music, a new game started with Return, a walk to
@@ -82,9 +95,7 @@ TEST(Play, FirstRunFromTheTitleToTheFirstLevelAndOutAgain) {
   PlaySession session("first-run");
   ASSERT_TRUE(session.Start());
   const std::string title = session.WaitForTitle("Window FPS: ", 15);
-  EXPECT_TRUE(std::regex_match(title, std::regex("Window FPS: [0-9]+\\.[0-9]{2} :: 68000 FPS: [0-9]+\\.[0-9]{2} :: "
-                                                 "Render FPS: [0-9]+\\.[0-9]{2} :: Audio FPS: [0-9]+\\.[0-9]{2}")))
-      << title << "\n" << session.Output();
+  EXPECT_TRUE(IsStatisticsLine(title)) << title << "\n" << session.Output();
 
   // The title screen: the console picture centred over the background picture, with the logo's
   // warm colours in its upper half.
