@@ -57,6 +57,7 @@ start_process=$(process_ticks)
 start_frames=$(counter frames)
 start_flushes=$(counter flushes)
 start_queued=$(counter queued)
+start_sound=$(stat -c %s "$work/sound.raw")
 start_hwm=$(status_kb VmHWM)
 min_rss=$(status_kb VmRSS)
 max_rss=$min_rss
@@ -77,6 +78,7 @@ end_process=$(process_ticks)
 end_frames=$(counter frames)
 end_flushes=$(counter flushes)
 end_queued=$(counter queued)
+end_sound=$(stat -c %s "$work/sound.raw")
 end_hwm=$(status_kb VmHWM)
 echo "machine: load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -103,5 +105,8 @@ echo "whole process CPU: $(calc '%.2f' "($end_process - $start_process) * 1000 /
 flushes=$((end_flushes - start_flushes))
 queued=$((end_queued - start_queued))
 echo "audio blocks: $flushes full, $queued queued, $((flushes - queued)) dropped"
+# The disk driver plays in real time as its thread is scheduled: on a busy machine it falls behind
+# the clock the program queues by, and the queue's limit then drops blocks.
+echo "audio device: played $(calc '%.2f' "($end_sound - $start_sound) / 176400") s of sound in $elapsed s"
 echo "memory: peak RSS $start_hwm kB at the start of the measurement, $end_hwm kB at its end; RSS between $min_rss and $max_rss kB"
 echo "exit status after SIGTERM: $status"
