@@ -64,12 +64,32 @@ int32_t carried(const FmSlot& slot, int32_t out) {
   return static_cast<int32_t>(static_cast<uint32_t>(std::clamp(out, -kFullScale, kFullScale)) & slot.carrierMask);
 }
 
+// A slot whose envelope is off at full attenuation outputs 0 whatever its phase and modulation:
+// the level table's last entry, 8192 x 2^(-1023/64), truncates to 0. Such a slot stays so until
+// a key-on (an envelope that is off does not step, and the SSG repeat passes over it).
+constexpr uint32_t kFullAttenuation = 1023;
+bool allSlotsOff(const FmChannel& channel) {
+  const FmSlot* slots = channel.slots;
+  static_assert(FmOff == 0, "the states of four slots that are off OR to 0");
+  return (slots[0].state | slots[1].state | slots[2].state | slots[3].state) == FmOff &&
+         (slots[0].attenuation & slots[1].attenuation & slots[2].attenuation & slots[3].attenuation) ==
+             kFullAttenuation;
+}
+
+// What the four slot outputs of a channel whose slots are all off leave behind: each output and
+// amplitude 0, so nothing reaches a modulation input (all 0 between samples) or the channel.
+int32_t silentChannelOutput(FmChannel& channel) {
+  channel.feedbackHistory[0] = channel.feedbackHistory[1];
+  channel.feedbackHistory[1] = 0;
+  for (FmSlot& slot : channel.slots) slot.lastAmplitude = 0;
+  return 0;
+}
+
 }  // namespace
 
 int32_t fmChannelOutput(FmChip& chip, FmChannel& channel) {
   const FmTables& tables = chip.tables;
   const bool lfoOn = chip.lfo.enable;
-  const int32_t amFactor = tables.level[std::abs((chip.lfo.value * channel.amsDepth) >> 16) & 1023];
   if (lfoOn && channel.pmsDepth != 0) {
     const int32_t pm = (chip.lfo.value * channel.pmsDepth) >> 16;
     if (pm != channel.pmOffset) {
@@ -84,6 +104,10 @@ int32_t fmChannelOutput(FmChip& chip, FmChannel& channel) {
     FmSlot& slot = channel.slots[n];
     if (slot.recalculate || (channel.frequencyChanged && n >= ownFrequencySlots)) fmRecalculate(chip, channel, slot);
   }
+
+  if (allSlotsOff(channel)) return silentChannelOutput(channel);
+
+  const int32_t amFactor = tables.level[std::abs((chip.lfo.value * channel.amsDepth) >> 16) & 1023];
 
   FmSlot* slots = channel.slots;
   const int32_t history = channel.feedbackHistory[0] + channel.feedbackHistory[1];

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "tests/sound/fm_test_support.h"
@@ -150,6 +151,22 @@ TEST(FmEnvelope, KeyOffAtSilenceGoesStraightToOff) {
   EXPECT_EQ(carrier(chip.get()).state, FmAttack);
   keys(chip.get(), 0, 0x0);
   EXPECT_EQ(carrier(chip.get()).state, FmOff);
+}
+
+// With the attack bit set and no alternate, an SSG slot is heard inverted from its key-on. Keyed
+// off while still at 1023 it is off, and the inversion makes its attenuation 513: a slot that is
+// off yet heard, where every other slot that is off is silent.
+TEST(FmEnvelope, AnSsgSlotKeyedOffFromAnInvertedSilenceIsOffYetHeard) {
+  ChipPtr chip = envelopeChip({.keyScaleAttack = 0x00, .ssg = 0x0C});
+  keys(chip.get(), 0, 0x8);
+  skip(chip.get(), 10);
+  keys(chip.get(), 0, 0x0);
+  const FmSlot& slot = carrier(chip.get());
+  ASSERT_EQ(slot.state, FmOff);
+  EXPECT_EQ(slot.attenuation, 513u);
+  const Stereo out = render(chip.get(), 200);
+  EXPECT_NE(std::count(out.left.begin(), out.left.end(), 0), 200);
+  EXPECT_NE(slot.lastAmplitude, 0);
 }
 
 TEST(FmEnvelope, ADecayPassingTheSustainLevelLandsOnIt) {
