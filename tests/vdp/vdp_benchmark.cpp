@@ -1,6 +1,7 @@
 // Lines per second of the renderer on a busy line: both planes scrolled line by line by
 // amounts that are no multiple of 8, busy patterns everywhere, and 20 sprites on every line
-// among 80 in the sprite list.
+// among 80 in the sprite list. Each pass over the measured lines changes a colour, so that every
+// line is drawn in full, as in a frame whose picture moves, rather than found unchanged.
 #include <benchmark/benchmark.h>
 
 #include "console/vdp/vdp.h"
@@ -51,7 +52,9 @@ void BM_RenderBusyLine(benchmark::State& state) {
   buildBusyScene();
   vdpClearSpriteLine();
   uint32_t line = 0;
+  uint16_t colourWord = 0;
   for (auto _ : state) {
+    if (line == 0) setColour(1, colourWord ^= 0x0EEE);
     vdpRenderLine(kFirstLine + line);
     line = (line + 1) % kLines;
   }
