@@ -158,12 +158,8 @@ void vdpRenderLine(uint32_t y) {
     state.paletteChanged = false;
   }
 
-  PlaneLines planes;
-  if (state.displayEnabled()) {
-    vdpFetchPlanes(state, y, planes);
-  } else {
-    planes.planeA = planes.planeB = kTransparentLine.data();
-  }
+  const PlaneLines planes = state.displayEnabled() ? vdpFetchPlanes(state, y)
+                                                   : PlaneLines{kTransparentLine.data(), kTransparentLine.data()};
 
   uint32_t* row = &frameBuffer[(kScale * (y + kCanvasOrigin)) * kFrameBufferWidth + kScale * kCanvasOrigin];
   const uint8_t backdrop = backdropPixel(state);
