@@ -24,9 +24,6 @@ struct FmSlot {
   uint32_t sustainLevel;  // SL x 32
   int32_t lastAmplitude;  // level-table value of the last output
   uint32_t attenuation;  // 0 (loudest) to 1023 (silent)
-  int32_t modulationInput;  // sum of the outputs fed to this slot in the current sample
-  int32_t* outputs[3];  // modulation inputs of the slots this one feeds; null where unused
-  uint32_t carrierMask;  // all ones when the slot adds to the channel output
   int32_t state;  // FmEnvelopeState
   uint8_t keyScaleShift;  // 3 - RS
   uint8_t keyScaleValue;
@@ -160,7 +157,6 @@ inline void fmSsgCheck(const FmChip& chip, const FmChannel& channel, FmSlot& slo
 void fmEnvelopeStep(FmSlot& slot, uint32_t egCounter);
 
 // Operators and connections of a channel (fm_channel.cpp).
-void fmBuildConnections(FmChannel& channel);
 // The channel's output for one sample, before the chip limits and routes it.
 int32_t fmChannelOutput(FmChip& chip, FmChannel& channel);
 

@@ -87,7 +87,6 @@ void fmRecalculate(const FmChip& chip, const FmChannel& channel, FmSlot& slot) {
 void fmKeyOn(const FmChip& chip, const FmChannel& channel, FmSlot& slot) {
   if (slot.recalculate || channel.frequencyChanged) fmRecalculate(chip, channel, slot);
   slot.phase = 0;
-  slot.modulationInput = 0;
   slot.state = FmAttack;
   if (slot.effectiveRates[FmAttackRate] >= 60) slot.attenuation = 0;
   // A slot that was at full level when last heard skips the attack.

@@ -51,7 +51,6 @@ void SetCh2FreqBlock(FmChip& chip, int entryIndex, uint8_t low) {
 void SetFeedbackAlgorithm(FmChannel& channel, uint8_t data) {
   channel.algorithm = data & 7;
   channel.feedback = (data >> 3) & 7;
-  fmBuildConnections(channel);
 }
 
 void SetLeftRightAmsPms(FmChannel& channel, uint8_t data) {
@@ -62,7 +61,6 @@ void SetLeftRightAmsPms(FmChannel& channel, uint8_t data) {
   channel.amsDepth = kAmsDepth[channel.ams];
   channel.pmsDepth = kPmsDepth[channel.pms];
   channel.pmOffset = 0;
-  fmBuildConnections(channel);
 }
 
 void SetDetuneMult(FmSlot& slot, uint8_t data) {
