@@ -124,6 +124,8 @@ struct FmChip {
   uint8_t addressLatch;
   uint8_t partLatch;  // 0xFF: no address written since the last data write
 
+  uint32_t ssgSlots;  // slots with the SSG envelope on, mostly none
+
   uint8_t csmKeyOn;
   uint8_t ch3Mode;  // register 0x27 bits 7 and 6, shifted down
   uint8_t timerControl;  // register 0x27 bits 5 to 0
