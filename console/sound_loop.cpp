@@ -125,16 +125,25 @@ class PsgLane {
 // d falls in iteration (d - 1) / 7, the one whose 7 clocks reach d.
 class Z80Lane {
  public:
-  explicit Z80Lane(uint64_t& clock) : clock_(clock), nextDue_(kMasterClocksPerZ80Step - clock) { Schedule(); }
+  explicit Z80Lane(uint64_t& clock) : clock_(clock), nextDue_(kMasterClocksPerZ80Step - clock) {}
 
-  uint64_t Next() const { return next_; }
-
-  void RunEvent() {
-    skipZ80Steps(quiet_);
-    z80Step();
-    nextDue_ += kMasterClocksPerZ80Step * (quiet_ + 1);
-    Schedule();
+  // Runs the steps that fall in the iterations up to `last`: the quiet ones counted off, the
+  // others stepped.
+  void RunThrough(uint64_t last) {
+    const uint64_t end = kMasterClocksPerIteration * (last + 1);
+    for (;;) {
+      const uint64_t quiet = quietZ80Steps();
+      const uint64_t due = nextDue_ + kMasterClocksPerZ80Step * quiet;
+      if (due > end) return;
+      skipZ80Steps(quiet);
+      stepDue_ = due;
+      nextDue_ = due + kMasterClocksPerZ80Step;
+      z80Step();
+    }
   }
+
+  // The iteration of the step being run.
+  uint64_t Iteration() const { return (stepDue_ - 1) / kMasterClocksPerIteration; }
 
   // The quiet steps due by the end of the frame; what is left of the clocks is carried over.
   void Finish() {
@@ -148,15 +157,9 @@ class Z80Lane {
   }
 
  private:
-  void Schedule() {
-    quiet_ = quietZ80Steps();
-    next_ = (nextDue_ + kMasterClocksPerZ80Step * quiet_ - 1) / kMasterClocksPerIteration;
-  }
-
   uint64_t& clock_;
   uint64_t nextDue_;  // the first step not yet run
-  uint64_t quiet_ = 0;  // the quiet steps before the next event
-  uint64_t next_ = 0;
+  uint64_t stepDue_ = 0;  // the step being run
 };
 
 class SoundFrame {
@@ -167,11 +170,7 @@ class SoundFrame {
   void Run() {
     for (;;) {
       const uint64_t fixed = std::min(fm_.Next(), mixer_.Next());
-      const uint64_t lastZ80 = std::min(fixed, kSoundIterationsPerFrame - 1);
-      while (z80_.Next() <= lastZ80) {
-        z80Iteration_ = z80_.Next();
-        z80_.RunEvent();
-      }
+      z80_.RunThrough(std::min(fixed, kSoundIterationsPerFrame - 1));
       if (fixed >= kSoundIterationsPerFrame) break;
       if (fm_.Next() == fixed) fm_.RunEvent(fixed);
       if (mixer_.Next() == fixed) {
@@ -187,14 +186,14 @@ class SoundFrame {
 
   // In the middle of the Z80's step: the PSG first catches up with the iterations before it.
   void Z80WritesPsg(uint8_t value) {
-    psg_.CatchUp(z80Iteration_);
+    psg_.CatchUp(z80_.Iteration());
     psgWriteLocked(value);
   }
 
   // Lets go of the chips unless a let-go further out already has; says whether it did.
   bool LetGoOfChips() {
     if (!holdingChips_) return false;
-    psg_.CatchUp(z80Iteration_);
+    psg_.CatchUp(z80_.Iteration());
     audioReleaseChips();
     holdingChips_ = false;
     return true;
@@ -213,7 +212,6 @@ class SoundFrame {
   Lane<kMasterClocksPerFmTick, quietFmTicks, skipFmTicks, fmTick> fm_;
   PsgLane psg_;
   Lane<kMasterClocksPerIteration, quietMixerTicks, skipMixerTicks, mixerTick> mixer_;
-  uint64_t z80Iteration_ = 0;
   bool holdingChips_ = true;
 };
 
