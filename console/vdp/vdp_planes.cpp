@@ -65,12 +65,16 @@ void forEachCell(const VdpState& state, const PlaneRow& wanted, uint32_t fineScr
   }
 }
 
+// Pixels fetched so far, which numbers the versions of the kept lines.
+uint64_t fetches = 0;
+
 class KeptLine {
  public:
   const uint8_t* Pixels(const VdpState& state, const PlaneRow& wanted) {
     if (!kept_ || !(row_ == wanted) || Overwritten(state)) Fetch(state, wanted);
     return pixels_.data() + fineScroll_;
   }
+  uint64_t Version() const { return version_; }
 
  private:
   void Fetch(const VdpState& state, const PlaneRow& wanted) {
@@ -88,6 +92,7 @@ class KeptLine {
     rowPage_ = vramPage(wanted.Entries());
     patternPagesKnown_ = false;
     fetchedAt_ = VramWriteStamps::Now();
+    version_ = ++fetches;
   }
 
   // The pages of the patterns are worked out only once the line is wanted again, and from the
@@ -117,6 +122,7 @@ class KeptLine {
   bool patternPagesKnown_ = false;
   uint64_t patternPages_ = 0;
   uint64_t fetchedAt_ = 0;
+  uint64_t version_ = 0;
   std::array<uint8_t, kPlaneLineSize> pixels_{};
 };
 
@@ -151,6 +157,9 @@ PlaneLines vdpFetchPlanes(const VdpState& state, uint32_t y) {
   const uint32_t width = state.displayWidth();
   const uint32_t nameTableA = (registers[2] & 0x38u) * 1024;
   const uint32_t nameTableB = registers[4] * 8192u % kVdpVramSize;
-  return {keptA[y].Pixels(state, {nameTableA, widthCells, (verticalA + y) & heightMask, scrollA, width}),
-          keptB[y].Pixels(state, {nameTableB, widthCells, (verticalB + y) & heightMask, scrollB, width})};
+  KeptLine& a = keptA[y];
+  KeptLine& b = keptB[y];
+  const uint8_t* planeA = a.Pixels(state, {nameTableA, widthCells, (verticalA + y) & heightMask, scrollA, width});
+  const uint8_t* planeB = b.Pixels(state, {nameTableB, widthCells, (verticalB + y) & heightMask, scrollB, width});
+  return {planeA, planeB, a.Version(), b.Version()};
 }

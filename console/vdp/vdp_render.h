@@ -57,10 +57,13 @@ inline uint64_t vdpLoadPixels(const uint8_t* in) {
 }
 
 // The pixels of planes A and B on display line y, W of each from column 0. They stay good until
-// the next fetch for the same line.
+// the next fetch for the same line. Their versions change whenever the pixels do; the versions of
+// fetched pixels are never 0.
 struct PlaneLines {
   const uint8_t* planeA;
   const uint8_t* planeB;
+  uint64_t versionA;
+  uint64_t versionB;
 };
 PlaneLines vdpFetchPlanes(const VdpState& state, uint32_t y);
 

@@ -41,14 +41,36 @@ PixelVector select(RankVector mask, PixelVector chosen, PixelVector other) {
   return (bits & chosen) | (~bits & other);
 }
 
+// What a line's CRAM indexes are composed from: the two plane lines, by the versions of their
+// pixels, the sprite line, the backdrop and the width.
+struct LineSources {
+  uint64_t planeA;
+  uint64_t planeB;
+  uint8_t backdrop;
+  uint32_t width;
+
+  bool operator==(const LineSources&) const = default;
+};
+
 // A line's pixels follow from its CRAM indexes and the palette alone, and nothing but the
 // renderer writes the frame buffer. So a line whose indexes and palette are those it was last
 // drawn with already holds its pixels, in both of its rows; many lines of a frame are the same
-// as in the one before. Each line's indexes are composed over the ones it was drawn with, noting
-// any change on the way.
+// as in the one before, and most of them come from the same plane lines and sprites. Each line's
+// indexes are composed, when their sources changed, over the ones it was drawn with, noting any
+// change on the way.
 class DrawnLine {
  public:
   uint8_t* Colours() { return colours_.data(); }
+
+  // Whether the indexes stored were composed from these sources; if not, records them as those
+  // the indexes are about to be composed from.
+  bool ComposedFrom(const LineSources& sources, const uint8_t* sprites) {
+    if (composed_ && sources == sources_ && std::memcmp(sprites, sprites_.data(), sprites_.size()) == 0) return true;
+    composed_ = true;
+    sources_ = sources;
+    std::memcpy(sprites_.data(), sprites, sprites_.size());
+    return false;
+  }
 
   // Puts 16 indexes in place from column x on.
   void Store(uint32_t x, PixelVector indexes) {
@@ -77,6 +99,9 @@ class DrawnLine {
   }
 
  private:
+  bool composed_ = false;
+  LineSources sources_{};
+  std::array<uint8_t, kMaxDisplayWidth> sprites_{};
   bool drawn_ = false;
   PixelVector changed_{};
   uint64_t paletteBuild_ = 0;
@@ -158,21 +183,24 @@ void vdpRenderLine(uint32_t y) {
     state.paletteChanged = false;
   }
 
-  const PlaneLines planes = state.displayEnabled() ? vdpFetchPlanes(state, y)
-                                                   : PlaneLines{kTransparentLine.data(), kTransparentLine.data()};
+  const PlaneLines planes = state.displayEnabled()
+                                ? vdpFetchPlanes(state, y)
+                                : PlaneLines{kTransparentLine.data(), kTransparentLine.data(), 0, 0};
 
   uint32_t* row = &frameBuffer[(kScale * (y + kCanvasOrigin)) * kFrameBufferWidth + kScale * kCanvasOrigin];
   const uint8_t backdrop = backdropPixel(state);
   const uint32_t width = state.displayWidth();
   DrawnLine& line = drawnLines[y];
-  const PixelVector backdrops = PixelVector{} + backdrop;  // in every column
-  for (uint32_t x = 0; x < width; x += kColumnsAtOnce) {
-    const PixelVector shown = visiblePixels(loadColumns(planes.planeA + x), loadColumns(planes.planeB + x),
-                                            loadColumns(spriteLine.data() + x), backdrops);
-    line.Store(x, paletteIndex(shown));
+  if (!line.ComposedFrom({planes.versionA, planes.versionB, backdrop, width}, spriteLine.data())) {
+    const PixelVector backdrops = PixelVector{} + backdrop;  // in every column
+    for (uint32_t x = 0; x < width; x += kColumnsAtOnce) {
+      const PixelVector shown = visiblePixels(loadColumns(planes.planeA + x), loadColumns(planes.planeB + x),
+                                              loadColumns(spriteLine.data() + x), backdrops);
+      line.Store(x, paletteIndex(shown));
+    }
+    // The backdrop spans the 320 columns in the narrow mode as well.
+    for (uint32_t x = width; x < kMaxDisplayWidth; x += kColumnsAtOnce) line.Store(x, paletteIndex(backdrops));
   }
-  // The backdrop spans the 320 columns in the narrow mode as well.
-  for (uint32_t x = width; x < kMaxDisplayWidth; x += kColumnsAtOnce) line.Store(x, paletteIndex(backdrops));
   if (!line.Shows()) {
     // Indexes read eight at a time: a byte at a time, the compiler turns the lookups into a chain
     // of vector shuffles that costs more than it saves.

@@ -213,10 +213,10 @@ TEST_F(VdpReference, AChangingSceneMatchesThePixelByPixelRulesInEveryFrame) {
   };
 
   ReferenceVdp reference{vdpState()};
-  for (uint32_t frame = 0; frame < 64; ++frame) {
+  for (uint32_t frame = 0; frame < 72; ++frame) {
     ASSERT_TRUE(FrameMatches(reference)) << "frame " << frame;
     const uint32_t address = readByPlanes();
-    switch (frame % 8) {
+    switch (frame % 9) {
       case 0:  // a pattern row the planes use, through the data port
         writeVram(address % 0x800, {word()});
         break;
@@ -244,6 +244,9 @@ TEST_F(VdpReference, AChangingSceneMatchesThePixelByPixelRulesInEveryFrame) {
         break;
       case 6:  // a colour
         setColour(below(64), word());
+        break;
+      case 7:  // a sprite moved
+        writeVram(kSprites + 8 * below(16) + 6, {static_cast<uint16_t>(128 + below(320))});
         break;
       default: {  // the whole state replaced by a copy with a pattern row changed behind the ports
         VdpState changed = vdpState();
