@@ -5,8 +5,10 @@
 // scroll, same cells and patterns. So each display line keeps the last pixels fetched for it,
 // with where they came from: the name table row and scroll they were drawn for and the pages of
 // VRAM they read. They are drawn again only when one of those differs or one of the pages has
-// been written since (see VramWriteStamps).
+// been written since (see VramWriteStamps); a line whose plane only moved sideways moves the
+// cells it still shows and fetches the rest.
 #include <array>
+#include <cstring>
 
 #include "console/vdp/vdp_render.h"
 
@@ -46,23 +48,44 @@ struct PlaneRow {
 
   bool operator==(const PlaneRow&) const = default;
 
+  // The same row of the same plane, whatever the scroll and the width of the display.
+  bool SameRow(const PlaneRow& other) const {
+    return nameTable == other.nameTable && widthCells == other.widthCells && row == other.row;
+  }
   // Where its name table row starts. The row holds 64, 128 or 256 bytes at a multiple of its size,
   // all in one page of VRAM.
   uint32_t Entries() const { return nameTable + 2 * widthCells * (row / 8); }
+  // The column of the first pixel shown within its cell, and that cell.
+  uint32_t FineScroll() const { return (0u - scroll) & 7; }
+  uint32_t FirstCell() const { return ((0u - scroll) & (widthCells * 8 - 1)) / 8; }
+  // The cells from the first one on that display columns 0 to width - 1 fall into.
+  uint32_t Cells() const { return (FineScroll() + width + 7) / 8; }
 };
 
-// The name table entries of the cells that display columns 0 to width - 1 fall into, starting
-// with the cell that holds column 0, each with where its eight pixels go.
+// The cells a plane row shows, from the first one on: each with the place of its eight pixels
+// and its column in the plane. (The row comes by value: a copy that pixel stores cannot reach
+// stays in registers.)
 template <typename Visit>
-void forEachCell(const VdpState& state, const PlaneRow& wanted, uint32_t fineScroll, Visit visit) {
-  const uint32_t cellMask = wanted.widthCells - 1;
-  const uint32_t rowEntries = wanted.Entries();
-  uint32_t cell = ((0u - wanted.scroll) & (wanted.widthCells * 8 - 1)) / 8;
-  const uint32_t end = fineScroll + wanted.width;
+void forEachCell(const PlaneRow row, Visit visit) {
+  const uint32_t cellMask = row.widthCells - 1;
+  uint32_t cell = row.FirstCell();
+  const uint32_t end = row.FineScroll() + row.width;
   for (uint32_t x = 0; x < end; x += 8) {
-    visit(x, vramWord(state, rowEntries + 2 * cell));
+    visit(x, cell);
     cell = (cell + 1) & cellMask;
   }
+}
+
+uint64_t cellPixels(const VdpState& state, uint32_t entry, uint32_t patternRow) {
+  const uint32_t rowInPattern = entry & kPatternVerticalFlip ? 7 - patternRow : patternRow;
+  const uint8_t* pattern = &state.vram[(entry & kPatternIndexMask) * kPatternBytes + 4 * rowInPattern];
+  return vdpDecodePatternRow(pattern, entry & kPatternHorizontalFlip, entry >> 8 & kLayerAttributeMask);
+}
+
+// The page of VRAM that holds the pattern of a name table entry, as a bit.
+uint64_t patternPage(uint32_t entry) {
+  static_assert(VramWriteStamps::kPages <= 64, "a page is a bit of a 64-bit word");
+  return uint64_t{1} << vramPage((entry & kPatternIndexMask) * kPatternBytes);
 }
 
 // Pixels fetched so far, which numbers the versions of the kept lines.
@@ -71,26 +94,62 @@ uint64_t fetches = 0;
 class KeptLine {
  public:
   const uint8_t* Pixels(const VdpState& state, const PlaneRow& wanted) {
-    if (!kept_ || !(row_ == wanted) || Overwritten(state)) Fetch(state, wanted);
-    return pixels_.data() + fineScroll_;
+    if (!kept_) {
+      Fetch(state, wanted);
+    } else if (!(row_ == wanted)) {
+      if (row_.SameRow(wanted) && !Overwritten(state)) {
+        Scroll(state, wanted);
+      } else {
+        Fetch(state, wanted);
+      }
+    } else if (Overwritten(state)) {
+      Fetch(state, wanted);
+    }
+    return pixels_.data() + wanted.FineScroll();
   }
   uint64_t Version() const { return version_; }
 
  private:
   void Fetch(const VdpState& state, const PlaneRow& wanted) {
-    fineScroll_ = (0u - wanted.scroll) & 7;
     const uint32_t patternRow = wanted.row % 8;
+    const uint32_t entries = wanted.Entries();
     uint8_t* out = pixels_.data();
-    forEachCell(state, wanted, fineScroll_, [&](uint32_t x, uint32_t entry) {
-      const uint32_t rowInPattern = entry & kPatternVerticalFlip ? 7 - patternRow : patternRow;
-      const uint8_t* pattern = &state.vram[(entry & kPatternIndexMask) * kPatternBytes + 4 * rowInPattern];
-      vdpStorePixels(out + x,
-                     vdpDecodePatternRow(pattern, entry & kPatternHorizontalFlip, entry >> 8 & kLayerAttributeMask));
+    forEachCell(wanted, [&](uint32_t x, uint32_t cell) {
+      vdpStorePixels(out + x, cellPixels(state, vramWord(state, entries + 2 * cell), patternRow));
     });
+    Fetched(wanted);
+    patternPagesKnown_ = false;
+  }
+
+  // The same plane row scrolled elsewhere (the usual change when a plane moves sideways): the
+  // cells that both scrolls show are moved, only the others fetched. The kept ones are still what
+  // VRAM holds (see Overwritten, which has just worked out their pages; the new cells' pages join
+  // them, and the pages of cells scrolled away stay among them, which can only cost a fetch).
+  void Scroll(const VdpState& state, const PlaneRow& wanted) {
+    const std::array<uint8_t, kPlaneLineSize> kept = pixels_;
+    const uint32_t cellMask = wanted.widthCells - 1;
+    const uint32_t keptFirst = row_.FirstCell();
+    const uint32_t keptCells = row_.Cells();
+    const uint32_t patternRow = wanted.row % 8;
+    const uint32_t entries = wanted.Entries();
+    uint8_t* out = pixels_.data();
+    forEachCell(wanted, [&](uint32_t x, uint32_t cell) {
+      const uint32_t keptCell = (cell - keptFirst) & cellMask;
+      if (keptCell < keptCells) {
+        std::memcpy(out + x, kept.data() + 8 * keptCell, 8);
+      } else {
+        const uint32_t entry = vramWord(state, entries + 2 * cell);
+        vdpStorePixels(out + x, cellPixels(state, entry, patternRow));
+        patternPages_ |= patternPage(entry);
+      }
+    });
+    Fetched(wanted);
+  }
+
+  void Fetched(const PlaneRow& wanted) {
     kept_ = true;
     row_ = wanted;
     rowPage_ = vramPage(wanted.Entries());
-    patternPagesKnown_ = false;
     fetchedAt_ = VramWriteStamps::Now();
     version_ = ++fetches;
   }
@@ -101,11 +160,9 @@ class KeptLine {
   bool Overwritten(const VdpState& state) {
     if (state.vramWrites.Of(rowPage_) > fetchedAt_) return true;
     if (!patternPagesKnown_) {
-      static_assert(VramWriteStamps::kPages <= 64, "a page is a bit of a 64-bit word");
       uint64_t pages = 0;
-      forEachCell(state, row_, fineScroll_, [&](uint32_t, uint32_t entry) {
-        pages |= uint64_t{1} << vramPage((entry & kPatternIndexMask) * kPatternBytes);
-      });
+      const uint32_t entries = row_.Entries();
+      forEachCell(row_, [&](uint32_t, uint32_t cell) { pages |= patternPage(vramWord(state, entries + 2 * cell)); });
       patternPages_ = pages;
       patternPagesKnown_ = true;
     }
@@ -117,7 +174,6 @@ class KeptLine {
 
   bool kept_ = false;
   PlaneRow row_{};
-  uint32_t fineScroll_ = 0;
   uint32_t rowPage_ = 0;
   bool patternPagesKnown_ = false;
   uint64_t patternPages_ = 0;

@@ -215,6 +215,8 @@ TEST_F(VdpReference, AChangingSceneMatchesThePixelByPixelRulesInEveryFrame) {
   ReferenceVdp reference{vdpState()};
   for (uint32_t frame = 0; frame < 72; ++frame) {
     ASSERT_TRUE(FrameMatches(reference)) << "frame " << frame;
+    // Planes 32 cells wide from halfway on, narrower than the display.
+    if (frame == 36) setRegister(16, 0x00);
     const uint32_t address = readByPlanes();
     switch (frame % 9) {
       case 0:  // a pattern row the planes use, through the data port
@@ -238,11 +240,20 @@ TEST_F(VdpReference, AChangingSceneMatchesThePixelByPixelRulesInEveryFrame) {
       case 4:  // VRAM that no plane line reads
         writeVram(0x8000 + below(0x4000), {word(), word()});
         break;
-      case 5:  // the scroll of some lines
+      case 5: {  // the planes moved sideways on every line, and the scroll of one line
+        const uint16_t moveA = static_cast<uint16_t>(below(40));
+        const uint16_t moveB = static_cast<uint16_t>(below(40));
+        for (uint32_t y = 0; y < 224; ++y) {
+          command(kVramRead, kHScroll + 4 * y);
+          const uint16_t scrollA = readWord(kData);
+          const uint16_t scrollB = readWord(kData);
+          writeVram(kHScroll + 4 * y, {static_cast<uint16_t>(scrollA + moveA), static_cast<uint16_t>(scrollB - moveB)});
+        }
         writeVram(kHScroll + 4 * below(224), {word(), word()});
-        writeVsram(0, {word(), word()});
         break;
-      case 6:  // a colour
+      }
+      case 6:  // a colour, and the vertical scroll
+        writeVsram(0, {word(), word()});
         setColour(below(64), word());
         break;
       case 7:  // a sprite moved

@@ -289,6 +289,25 @@ TEST_F(VdpRenderer, PlaneCellsTakeTheirPaletteLine) {
   EXPECT_EQ(pixel(8, 0), kRedPixel);
 }
 
+// Lines are kept from one frame to the next. One whose plane has moved sideways keeps the cells
+// it still shows and fetches those it now shows, whose patterns may lie elsewhere in VRAM; a later
+// change to those patterns is drawn all the same.
+TEST_F(VdpRenderer, CellsScrolledIntoViewFollowTheirPatterns) {
+  for (uint32_t cell = 0; cell < 40; ++cell) setCell(kPlaneA, cell, 0, entry(kGreen));
+  constexpr uint32_t kPatternInAnotherPage = 40;
+  solidPattern(kPatternInAnotherPage, kRed);
+  setCell(kPlaneA, 40, 0, entry(kPatternInAnotherPage));
+  render(0, 0);
+  render(0, 0);
+  writeVram(kHScroll, {static_cast<uint16_t>(-8), 0});  // cells 1 to 40 in view
+  render(0, 0);
+  EXPECT_EQ(pixel(0, 0), kGreenPixel);
+  EXPECT_EQ(pixel(319, 0), kRedPixel);
+  solidPattern(kPatternInAnotherPage, kBlue);
+  render(0, 0);
+  EXPECT_EQ(pixel(319, 0), kBluePixel);
+}
+
 // Plane A's column 0 holds one red pixel column in cell 0 of every row; its position on
 // screen shows the scroll value in use.
 class VdpScroll : public VdpRenderer {
