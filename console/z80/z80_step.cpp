@@ -11,7 +11,7 @@
 
 Z80State z80;
 std::atomic<int8_t> z80InterruptLine{-1};
-Z80Memory z80Memory{z80ReadByte, z80WriteByte};
+Z80Memory z80Memory = z80ConsoleMemory();
 
 void z80SetMemory(const Z80Memory& memory) { z80Memory = memory; }
 
