@@ -177,6 +177,20 @@ TEST_F(VdpRenderer, SpritesEarlierInLinkOrderWin) {
                                    kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel, kBackdropPixel}));
 }
 
+// The renderer keeps the sprite list it read while the table's VRAM is not written; register 5
+// moving the table (here to the other half of the same page) brings in the other list.
+TEST_F(VdpRenderer, Register5PicksTheSpriteTable) {
+  setSprite(0, {.x = 128, .y = 128, .attributes = entry(kRed)});
+  constexpr uint32_t kOtherTable = kSprites + 512;
+  writeVram(kOtherTable, {128, 0, entry(kGreen), 128 + 8});
+  render(0, 1);
+  EXPECT_EQ(pixel(0, 1), kRedPixel);
+  setRegister(5, kOtherTable / 512);
+  render(0, 1);
+  EXPECT_EQ(pixel(0, 1), kBackdropPixel);
+  EXPECT_EQ(pixel(8, 1), kGreenPixel);
+}
+
 TEST_F(VdpRenderer, SpriteBudgetPerLineIs20WideAnd16Narrow) {
   for (const auto& [mode, budget] : {std::pair{0x81, 20u}, std::pair{0x00, 16u}}) {
     SCOPED_TRACE(testing::Message() << "register 12 = " << mode);
