@@ -84,13 +84,12 @@ constexpr ConnectedOutput kConnectedOutputs[8] = {
 // A slot whose envelope is off at full attenuation outputs 0 whatever its phase and modulation:
 // the level table's last entry, 8192 x 2^(-1023/64), truncates to 0. Such a slot stays so until
 // a key-on (an envelope that is off does not step, and the SSG repeat passes over it).
-constexpr uint32_t kFullAttenuation = 1023;
 bool allSlotsOff(const FmChannel& channel) {
   const FmSlot* slots = channel.slots;
   static_assert(FmOff == 0, "the states of four slots that are off OR to 0");
   return (slots[0].state | slots[1].state | slots[2].state | slots[3].state) == FmOff &&
          (slots[0].attenuation & slots[1].attenuation & slots[2].attenuation & slots[3].attenuation) ==
-             kFullAttenuation;
+             kFmMaxAttenuation;
 }
 
 // What the four slot outputs of a channel whose slots are all off leave behind: each output and

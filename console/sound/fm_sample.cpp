@@ -44,7 +44,7 @@ void stepEnvelopes(FmChip& chip) {
     forEachSlot(chip, [&](FmChannel& channel, FmSlot& slot) {
       if (ssg) fmSsgCheck(chip, channel, slot);
       // An envelope that is off stays at full attenuation until the next key-on.
-      if (slot.state != FmOff) fmEnvelopeStep(slot, eg.counter);
+      if (slot.state != FmOff) fmEnvelopeTick(slot, eg.counter);
     });
   }
 }

@@ -180,6 +180,21 @@ TEST(FmEnvelope, ADecayPassingTheSustainLevelLandsOnIt) {
   EXPECT_EQ(slot.state, FmSustain);
 }
 
+// An SSG repeat during a release puts it at full attenuation; it ends on the next EG tick, whether
+// or not its rate has a step due then. Other ticks that are not due change nothing.
+TEST(FmEnvelope, AReleaseAtFullAttenuationEndsOnTheNextTickDueOrNot) {
+  FmSlot slot{};
+  slot.rateMasks[FmReleaseRate] = 0x3F;  // due every 64 ticks
+  slot.state = FmRelease;
+  slot.attenuation = 1000;
+  fmEnvelopeTick(slot, 1);
+  EXPECT_EQ(slot.state, FmRelease);
+  EXPECT_EQ(slot.attenuation, 1000u);
+  slot.attenuation = 1023;
+  fmEnvelopeTick(slot, 1);
+  EXPECT_EQ(slot.state, FmOff);
+}
+
 TEST(FmEnvelope, RepeatingSsgRunsFourTimesFasterAndRestartsAt512) {
   // SSG without alternate or hold: decay to 480 and sustain on to 512 at four times the rate's
   // steps, then the attack (rate 62: at once to 0) starts over with the phase.
