@@ -1,7 +1,6 @@
 #include "console/sound_loop.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "console/sound/audio.h"
 #include "console/sound/psg.h"
@@ -41,11 +40,6 @@ uint64_t advanceClock(uint64_t& clock, uint64_t period, uint64_t iterations) {
   return total / period;
 }
 
-// The most iterations over which the clock gives its chip at most `ticks` ticks.
-uint64_t iterationsForTicks(uint64_t clock, uint64_t period, uint64_t ticks) {
-  return ((ticks + 1) * period - 1 - clock) / kMasterClocksPerIteration;
-}
-
 // Z80 steps ahead that only count down the current instruction's wait: no reset to serve, no
 // prefix in progress, no EI about to take effect.
 uint64_t quietZ80Steps() {
@@ -58,29 +52,32 @@ void skipZ80Steps(uint64_t steps) { z80.wait -= static_cast<int32_t>(steps); }
 uint64_t quietFmTicks() { return static_cast<uint64_t>(std::max(audioMix.fmCountdown, 0)); }
 void skipFmTicks(uint64_t ticks) { audioMix.fmCountdown -= static_cast<int32_t>(ticks); }
 
-// Mixer ticks ahead before the one that emits a sample frame.
+// Mixer ticks ahead before the one that emits a sample frame: the whole numbers below the
+// distance to it (without std::ceil, a library call on the baseline x86-64).
 uint64_t quietMixerTicks() {
   const double distance = kClocksPerOutputSample - audioMix.mixerAccumulator;
-  return distance > 1.0 ? static_cast<uint64_t>(std::ceil(distance)) - 1 : 0;
+  if (distance <= 1.0) return 0;
+  const auto whole = static_cast<uint64_t>(distance);
+  return static_cast<double>(whole) == distance ? whole - 1 : whole;
 }
 // The accumulator holds whole multiples of 2^-45 below 256 (it starts at 0 and moves by 1 and by
 // the samples' spacing, itself such a multiple), all exact in a double: adding n at once gives
 // the same bits as n additions of 1.
 void skipMixerTicks(uint64_t ticks) { audioMix.mixerAccumulator += static_cast<double>(ticks); }
-
-// One chip's share of the frame's iterations: its clock, the iterations it has caught up with,
-// and the iteration of its next event.
-template <uint64_t kPeriod, uint64_t (*quietTicks)(), void (*skipTicks)(uint64_t), void (*tick)()>
-class Lane {
+// The share of the frame's iterations of a chip that ticks on every one: the FM chip, whose 7
+// master clocks a tick match the iteration's (its clock takes 7 and gives 7 each time, so it
+// never changes), and the mixer. It keeps the iterations it has caught up with and the iteration
+// of its next event.
+template <uint64_t (*quietTicks)(), void (*skipTicks)(uint64_t), void (*tick)()>
+class EveryIterationLane {
  public:
-  Lane(uint64_t& clock, bool runs) : clock_(clock), runs_(runs) { Schedule(); }
+  explicit EveryIterationLane(bool runs) : runs_(runs) { Schedule(); }
 
   uint64_t Next() const { return next_; }
 
-  // The quiet iterations before the event, then the event's own iteration, whose tick is the
-  // last one earned.
+  // The quiet iterations before the event, then the event's own iteration.
   void RunEvent(uint64_t iteration) {
-    skipTicks(advanceClock(clock_, kPeriod, iteration + 1 - done_) - 1);
+    skipTicks(iteration - done_);
     tick();
     done_ = iteration + 1;
     Schedule();
@@ -88,13 +85,12 @@ class Lane {
 
   // The quiet iterations after the last event.
   void Finish() {
-    if (runs_) skipTicks(advanceClock(clock_, kPeriod, kSoundIterationsPerFrame - done_));
+    if (runs_) skipTicks(kSoundIterationsPerFrame - done_);
   }
 
  private:
-  void Schedule() { next_ = runs_ ? done_ + iterationsForTicks(clock_, kPeriod, quietTicks()) : kNever; }
+  void Schedule() { next_ = runs_ ? done_ + quietTicks() : kNever; }
 
-  uint64_t& clock_;
   const bool runs_;
   uint64_t done_ = 0;
   uint64_t next_ = kNever;
@@ -165,7 +161,7 @@ class Z80Lane {
 class SoundFrame {
  public:
   SoundFrame(SoundClocks& clocks, bool audible)
-      : z80_(clocks.z80), fm_(clocks.fm, true), psg_(clocks.psg), mixer_(mixerClock_, audible) {}
+      : z80_(clocks.z80), fm_(true), psg_(clocks.psg), mixer_(audible) {}
 
   void Run() {
     for (;;) {
@@ -205,13 +201,12 @@ class SoundFrame {
   }
 
  private:
-  // The mixer ticks on every iteration of a frame that is heard: a clock that earns one tick per
-  // iteration and keeps nothing over.
-  uint64_t mixerClock_ = 0;
+  static_assert(kMasterClocksPerFmTick == kMasterClocksPerIteration, "the FM chip ticks on every iteration");
   Z80Lane z80_;
-  Lane<kMasterClocksPerFmTick, quietFmTicks, skipFmTicks, fmTick> fm_;
+  EveryIterationLane<quietFmTicks, skipFmTicks, fmTick> fm_;
   PsgLane psg_;
-  Lane<kMasterClocksPerIteration, quietMixerTicks, skipMixerTicks, mixerTick> mixer_;
+  // The mixer ticks on every iteration of a frame that is heard.
+  EveryIterationLane<quietMixerTicks, skipMixerTicks, mixerTick> mixer_;
   bool holdingChips_ = true;
 };
 
