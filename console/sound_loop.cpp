@@ -64,6 +64,7 @@ uint64_t quietMixerTicks() {
 // the samples' spacing, itself such a multiple), all exact in a double: adding n at once gives
 // the same bits as n additions of 1.
 void skipMixerTicks(uint64_t ticks) { audioMix.mixerAccumulator += static_cast<double>(ticks); }
+
 // The share of the frame's iterations of a chip that ticks on every one: the FM chip, whose 7
 // master clocks a tick match the iteration's (its clock takes 7 and gives 7 each time, so it
 // never changes), and the mixer. It keeps the iterations it has caught up with and the iteration
@@ -97,10 +98,11 @@ class EveryIterationLane {
 };
 
 // The PSG's share, run only when asked: every tick of the iterations before a given one, the
-// updates among them in a row.
+// updates among them in a row. The mixer needs the PSG's output at each of its own; while the
+// PSG's state says that the output cannot change yet, it need not catch up for that.
 class PsgLane {
  public:
-  explicit PsgLane(uint64_t& clock) : clock_(clock) {}
+  explicit PsgLane(uint64_t& clock) : clock_(clock) { Reconsider(); }
 
   void CatchUp(uint64_t iteration) {
     const uint64_t ticks = advanceClock(clock_, kMasterClocksPerPsgTick, iteration - done_);
@@ -108,11 +110,33 @@ class PsgLane {
     const uint64_t counted = static_cast<uint64_t>(audioMix.psgDivider) + ticks;
     audioMix.psgDivider = static_cast<int32_t>(counted % kPsgClocksPerUpdate);
     if (counted >= kPsgClocksPerUpdate) audioPsgSamples(static_cast<uint32_t>(counted / kPsgClocksPerUpdate));
+    Reconsider();
+  }
+
+  // Whether the output the mixer reads at the end of this iteration may differ from the one the
+  // last catch-up left.
+  bool MayHaveChanged(uint64_t iteration) const { return iteration >= change_; }
+
+  // After a write, or after another thread may have written: the state the output follows. The
+  // mixer hears the output as the last update left it, so a write that changed the output is
+  // heard from the next update on.
+  void Reconsider() {
+    const uint32_t quiet = audioMix.psgLeft != psgOutput() ? 0 : psgQuietUpdatesLocked();
+    if (quiet == kPsgQuietForGood) {
+      change_ = kNever;
+      return;
+    }
+    // The tick of the first update that may change the output, counted from iteration done_ on,
+    // and the iteration whose 7 master clocks reach the 15 of that tick.
+    const uint64_t tick = (kPsgClocksPerUpdate - static_cast<uint64_t>(audioMix.psgDivider)) +
+                          uint64_t{kPsgClocksPerUpdate} * quiet;
+    change_ = done_ + (kMasterClocksPerPsgTick * tick - clock_ - 1) / kMasterClocksPerIteration;
   }
 
  private:
   uint64_t& clock_;
   uint64_t done_ = 0;
+  uint64_t change_ = 0;  // the first iteration whose updates may change the output
 };
 
 // The Z80's share, which has an event every few iterations, so it counts its steps by the master
@@ -170,7 +194,7 @@ class SoundFrame {
       if (fixed >= kSoundIterationsPerFrame) break;
       if (fm_.Next() == fixed) fm_.RunEvent(fixed);
       if (mixer_.Next() == fixed) {
-        psg_.CatchUp(fixed + 1);
+        if (psg_.MayHaveChanged(fixed)) psg_.CatchUp(fixed + 1);
         mixer_.RunEvent(fixed);
       }
     }
@@ -184,6 +208,7 @@ class SoundFrame {
   void Z80WritesPsg(uint8_t value) {
     psg_.CatchUp(z80_.Iteration());
     psgWriteLocked(value);
+    psg_.Reconsider();
   }
 
   // Lets go of the chips unless a let-go further out already has; says whether it did.
@@ -198,6 +223,7 @@ class SoundFrame {
   void TakeChipsBack() {
     audioHoldChips();
     holdingChips_ = true;
+    psg_.Reconsider();
   }
 
  private:

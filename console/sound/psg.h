@@ -24,6 +24,10 @@ void psgUpdate(Psg& psg);
 // The same as `count` calls of psgUpdate(psg).
 void psgUpdate(Psg& psg, uint32_t count);
 uint16_t psgOutput(const Psg& psg);
+// Updates ahead that leave psgOutput as it is: none of them can give a channel that is heard
+// (attenuation below 15) another output level. kPsgQuietForGood when none will before a write.
+inline constexpr uint32_t kPsgQuietForGood = UINT32_MAX;
+uint32_t psgQuietUpdates(const Psg& psg);
 
 // The console's single PSG. Both emulation threads write it; each call is indivisible with
 // respect to the others.
@@ -38,3 +42,4 @@ uint16_t psgOutput();
 SpinLock& psgLock();
 void psgUpdateLocked(uint32_t count);
 void psgWriteLocked(uint8_t value);
+uint32_t psgQuietUpdatesLocked();
