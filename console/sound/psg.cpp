@@ -174,10 +174,11 @@ void psgUpdate(Psg& psg, uint32_t count) {
   }
 }
 
-// Without a branch on the outputs, which a tone at a high pitch flips from one sample to the next.
 uint16_t psgOutput(const Psg& psg) {
   uint16_t sum = 0;
-  for (int i = 0; i < 4; ++i) sum += kVolumeTable[psg.volume[i]] & static_cast<uint16_t>(-psg.output[i]);
+  for (int i = 0; i < 4; ++i) {
+    if (psg.output[i] == 1) sum += kVolumeTable[psg.volume[i]];
+  }
   return sum;
 }
 
