@@ -24,7 +24,8 @@
 //
 // That also lets the PSG go further: nothing reads it but the mixer, so its updates wait until
 // the mixer's next output, a write of the Z80's, a letting go or the end of the frame, and then
-// run in a row.
+// run in a row; and a mixer output at which the PSG's state says its output cannot have changed
+// yet does not need them either.
 //
 // Between iterations every clock is below its chip's period (each iteration adds 7 and takes the
 // period off at most once), which the arithmetic below relies on.

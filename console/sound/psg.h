@@ -37,8 +37,8 @@ void psgUpdate();
 uint16_t psgOutput();
 
 // The lock behind the calls above. A holder may take the PSG for a longer stretch of its own work
-// and use the two calls below meanwhile, each as if made on its own: `count` updates in a row,
-// and a write.
+// and use the calls below meanwhile, each as if made on its own: `count` updates in a row, a
+// write, and psgQuietUpdates of the console's PSG.
 SpinLock& psgLock();
 void psgUpdateLocked(uint32_t count);
 void psgWriteLocked(uint8_t value);
