@@ -43,7 +43,7 @@ void initialise(FmChip& chip, uint32_t clock, uint32_t sampleRate) {
   chip.lfo.increment = chipSamplesPerOutputSample;
   chip.timerA.decrement = chipSamplesPerOutputSample;
   chip.timerB.decrement = chipSamplesPerOutputSample;
-  // Both speakers, no LFO sensitivity; this also connects every channel as algorithm 0.
+  // Both speakers, no LFO sensitivity.
   for (uint8_t part = 0; part < 2; ++part) {
     for (uint8_t address = 0xB4; address <= 0xB6; ++address) setRegister(&chip, part, address, 0xC0);
   }

@@ -176,11 +176,15 @@ TEST_F(HeadlessProgram, WritesThePicturesAndTheSoundTheLastLineHashes) {
       {"--rom", rom_, "--frames", "40", "--png", last, "--png-at", "40:" + atEnd, "--png-at", "10:" + atTen, "--wav",
        sound, "--bench"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_TRUE(std::regex_search(result.out, std::regex("(^|\n)bench: frames=40 m68k_ms_per_frame=[0-9.]+ "
-                                                       "sound_ms_per_frame=[0-9.]+ speed_m68k=[0-9.]+x "
-                                                       "speed_sound=[0-9.]+x\nframes=40 frame_hash=[0-9a-f]{16} "
-                                                       "audio_hash=[0-9a-f]{16}\n$")))
+  std::smatch bench;
+  ASSERT_TRUE(std::regex_search(result.out, bench,
+                                std::regex("(^|\n)bench: frames=40 m68k_ms_per_frame=([0-9.]+) "
+                                           "sound_ms_per_frame=([0-9.]+) speed_m68k=[0-9.]+x speed_sound=[0-9.]+x "
+                                           "cpu_ms_per_frame=([0-9.]+) wall_ms_per_frame=[0-9.]+\n"
+                                           "frames=40 frame_hash=[0-9a-f]{16} audio_hash=[0-9a-f]{16}\n$")))
       << result.out;
+  // The CPU time of the whole frame is that of its two sides (each printed rounded).
+  EXPECT_NEAR(std::stod(bench[4]), std::stod(bench[2]) + std::stod(bench[3]), 0.00015) << result.out;
 
   SDL_Surface* picture = IMG_Load(last.c_str());
   ASSERT_NE(picture, nullptr) << SDL_GetError();

@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL_hints.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "console/diagnostics.h"
 #include "console/line_loop.h"
 #include "console/sound_loop.h"
+#include "tools/farrowdell-headless/bench_timer.h"
 #include "tools/farrowdell-headless/hash.h"
 #include "tools/farrowdell-headless/output_file.h"
 #include "tools/farrowdell-headless/picture.h"
@@ -20,10 +20,6 @@
 #include "tools/farrowdell-headless/sound_capture.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr double kRealTimeFrameMs = 1000.0 / 60.0;
 
 bool WritePicture(const std::string& path, std::string& error) {
   std::string reason;
@@ -47,16 +43,6 @@ bool CheckOutputs(const HeadlessOptions& options, std::string& error) {
   return true;
 }
 
-void PrintBench(uint32_t frames, Clock::duration m68kTime, Clock::duration soundTime) {
-  const auto msPerFrame = [frames](Clock::duration time) {
-    return std::chrono::duration<double, std::milli>(time).count() / frames;
-  };
-  const double m68kMs = msPerFrame(m68kTime);
-  const double soundMs = msPerFrame(soundTime);
-  std::printf("bench: frames=%u m68k_ms_per_frame=%.4f sound_ms_per_frame=%.4f speed_m68k=%.1fx speed_sound=%.1fx\n",
-              frames, m68kMs, soundMs, kRealTimeFrameMs / m68kMs, kRealTimeFrameMs / soundMs);
-}
-
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge, const InputScript& input,
@@ -78,16 +64,14 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
 
   LineLoop lineLoop;
   SoundClocks soundClocks;
-  Clock::duration m68kTime{};
-  Clock::duration soundTime{};
+  BenchTimer bench;
   for (uint32_t frame = 1; frame <= options.frames; ++frame) {
     busSetControllerState(input.ButtonsAt(frame));
-    const Clock::time_point start = Clock::now();
+    bench.Start();
     emulateM68kFrame(lineLoop);
-    const Clock::time_point middle = Clock::now();
+    bench.Lap(BenchTimer::kM68k);
     emulateSoundFrame(soundClocks, true);
-    m68kTime += middle - start;
-    soundTime += Clock::now() - middle;
+    bench.Lap(BenchTimer::kSound);
     if (saves) saves->Poll();
     for (const HeadlessOptions::Picture& picture : options.pictures) {
       if (picture.frame == frame && !WritePicture(picture.path, error)) return kExitFailure;
@@ -97,7 +81,7 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
   if (!options.pngPath.empty() && !WritePicture(options.pngPath, error)) return kExitFailure;
   if (!sound.Finish(error)) return kExitFailure;
   diagnosticFlush();
-  if (options.bench) PrintBench(options.frames, m68kTime, soundTime);
+  if (options.bench) bench.Print(options.frames);
   std::printf("frames=%u frame_hash=%s audio_hash=%s\n", options.frames,
               HashText(HashPicture(CaptureActiveDisplay())).c_str(), HashText(sound.GetHash()).c_str());
   if (saves && saves->HasFailedSave()) {
