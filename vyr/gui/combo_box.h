@@ -24,6 +24,7 @@ class ComboBox : public Widget {
   void Update(float seconds) override;
 
   void AddItem(Item item) { items_.push_back(std::move(item)); }
+  void SetChanged(Changed changed) { changed_ = std::move(changed); }
   // Keeps the selection index, so a list rebuilt with the same entries keeps its choice.
   void ClearItems() { items_.clear(); }
   // An index below 0 or not below the item count is fatal.

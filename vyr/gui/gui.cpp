@@ -2,15 +2,18 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
 
 #include "vyr/debug/debug.h"
 #include "vyr/gui/folder_browser.h"
 #include "vyr/input/gamepad.h"
 #include "vyr/input/keyboard.h"
 #include "vyr/input/mouse.h"
+#include "vyr/io/file.h"
 
 namespace vyr::gui {
 
@@ -54,6 +57,44 @@ constexpr Key kNavigationKeys[] = {Key::UP, Key::DOWN, Key::LEFT, Key::RIGHT, Ke
 
 constexpr float kShortestFrame = 1.0e-6f;
 constexpr float kLongestFrame = 0.1f;
+
+// Far beyond any font a menu needs.
+constexpr uint64_t kLargestFontFile = 64 << 20;
+
+uint32_t BigEndian(const std::vector<unsigned char>& data, size_t at, size_t bytes) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < bytes; ++i) value = value << 8 | data[at + i];
+  return value;
+}
+
+// The whole file of a TrueType or OpenType font: its table directory and every table it lists lie
+// inside the file. The font reader trusts these offsets, so a file cut short is refused here.
+bool IsWholeFont(const std::vector<unsigned char>& data) {
+  constexpr size_t kHeader = 12;
+  constexpr size_t kTableRecord = 16;
+  if (data.size() < kHeader) return false;
+  const int start = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  if (start < 0 || static_cast<size_t>(start) + kHeader > data.size()) return false;
+  const size_t tables = BigEndian(data, static_cast<size_t>(start) + 4, 2);
+  const size_t directoryEnd = static_cast<size_t>(start) + kHeader + tables * kTableRecord;
+  if (directoryEnd > data.size()) return false;
+  for (size_t record = static_cast<size_t>(start) + kHeader; record < directoryEnd; record += kTableRecord) {
+    const uint64_t offset = BigEndian(data, record + 8, 4);
+    const uint64_t length = BigEndian(data, record + 12, 4);
+    if (offset + length > data.size()) return false;
+  }
+  stbtt_fontinfo info;
+  return stbtt_InitFont(&info, data.data(), start) != 0;
+}
+
+// The file's bytes; empty when it does not open, is not a regular file, or is too large.
+std::vector<unsigned char> ReadFontFile(const std::string& path) {
+  vyr::io::File file;
+  if (!file.Open(path, vyr::io::File::OpenRead) || file.GetSize() > kLargestFontFile) return {};
+  std::vector<unsigned char> data(file.GetSize());
+  if (file.Read(data.data(), data.size()) != data.size()) return {};
+  return data;
+}
 
 // The atlas picture as four bytes of red, green, blue and alpha per texel.
 bool CreateAtlasTexture(ImFontAtlas& atlas, vyr::render::TextureOpenGL& texture, vyr::render::Material& material) {
@@ -126,11 +167,17 @@ void GUI::SetWindowTitleAlign(float x, float y) {
 }
 
 // The atlas is rebuilt with the new font in it and made into a texture of the font's own, which
-// becomes the atlas's texture identifier; the textures before it stay as they are, unused.
+// becomes the atlas's texture identifier; the textures before it stay as they are, unused. The
+// file is read and checked here: the widget library stops the program on a font it cannot read.
 std::unique_ptr<Font> GUI::LoadFont(const std::string& path, int32_t pixelSize) {
+  const std::vector<unsigned char> data = ReadFontFile(path);
+  if (!IsWholeFont(data)) return nullptr;
   ContextScope scope(context_);
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  ImFont* font = atlas.AddFontFromFileTTF(path.c_str(), static_cast<float>(pixelSize));
+  // The atlas keeps the bytes and frees them with the library's own allocator.
+  void* bytes = IM_ALLOC(data.size());
+  std::memcpy(bytes, data.data(), data.size());
+  ImFont* font = atlas.AddFontFromMemoryTTF(bytes, static_cast<int>(data.size()), static_cast<float>(pixelSize));
   if (font == nullptr) return nullptr;
   auto loaded = std::make_unique<Font>();
   loaded->font = font;
@@ -270,10 +317,12 @@ void GUI::Update(float seconds, vyr::input::Keyboard* keyboard, vyr::input::Mous
       if (revealNavigation_ && navigating_) context.NavDisableHighlight = false;
       revealNavigation_ = false;
 
+      // The top of the stack first, then the list, where dialogs are: a window that appears after
+      // a dialog opened in the same frame is one the library cannot place behind the dialog.
+      // A copy of the list, as a callback may add or remove windows while they are updated.
       ImGui::NewFrame();
-      // Copies: a callback may add or remove windows while they are updated.
-      for (Window* window : std::vector<Window*>(windows_)) window->Update(seconds);
       if (!windowStack_.empty()) windowStack_.back()->Update(seconds);
+      for (Window* window : std::vector<Window*>(windows_)) window->Update(seconds);
       ImGui::Render();
     }
   }

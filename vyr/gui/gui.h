@@ -80,8 +80,8 @@ class GUI {
   void PickFolder(vyr::render::Window& owner, FolderPicked picked);
   bool IsPickingFolder() const;
 
-  // One frame: input from whichever devices are given (each may be null), the windows of the
-  // list in order, then the top of the stack. Frame times are kept between a millionth of a
+  // One frame: input from whichever devices are given (each may be null), the top of the stack,
+  // then the windows of the list in order (dialogs over menus). Frame times are kept between a millionth of a
   // second (the library needs time to pass) and a tenth (a stall is not a held key).
   void Update(float seconds, vyr::input::Keyboard* keyboard, vyr::input::Mouse* mouse, vyr::input::Gamepad* gamepad);
   // Draws the last frame over whatever is drawn, in the viewport's pixels from its top-left.
