@@ -55,6 +55,10 @@ constexpr PadMapping kPadMap[] = {
 // Keys that move about the menus: pressing one means the player navigates with the keyboard.
 constexpr Key kNavigationKeys[] = {Key::UP, Key::DOWN, Key::LEFT, Key::RIGHT, Key::RETURN, Key::SPACE, Key::TAB};
 
+// A held key or button repeats after half a second, as a desktop's keyboard does: a tap never
+// moves the highlight twice. (The library's own default, a quarter of a second, suits tools.)
+constexpr float kKeyRepeatDelay = 0.5f;
+
 constexpr float kShortestFrame = 1.0e-6f;
 constexpr float kLongestFrame = 0.1f;
 
@@ -134,6 +138,7 @@ GUI::GUI(int32_t displayWidth, int32_t displayHeight) {
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
+  io.KeyRepeatDelay = kKeyRepeatDelay;
   io.MouseDrawCursor = true;
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   ImGui::StyleColorsClassic();
