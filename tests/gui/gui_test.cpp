@@ -292,6 +292,27 @@ TEST(Gui, WindowsAreDrawnInPlaceAndClipped) {
   EXPECT_EQ(frames.offscreen.PixelAt(400, 70), 0u) << "the button is cut at the window's edge";
 }
 
+// A font file that is missing, cut short or not a font leaves the default font and the program
+// running; a whole one is added.
+TEST(Gui, FontsThatDoNotLoadAreRefused) {
+  GuiFrames frames;
+  test_files::TempFolder folder;
+  const std::vector<uint8_t> whole = test_files::ReadFileBytes(MENU_FONT);
+  ASSERT_GT(whole.size(), 10000u);
+  test_files::WriteFileBytes(folder / "cut.ttf", std::vector<uint8_t>(whole.begin(), whole.begin() + 10000));
+  test_files::WriteFileBytes(folder / "text.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'});
+  for (const std::string& file : {folder / "missing.ttf", folder / "cut.ttf", folder / "text.ttf", folder.Path().string()}) {
+    EXPECT_EQ(frames.gui.LoadFont(file, 13), nullptr) << file;
+  }
+  const std::unique_ptr<Font> font = frames.gui.LoadFont(MENU_FONT, 13);
+  ASSERT_NE(font, nullptr);
+  EXPECT_GT(font->atlasTexture.GetWidth(), 0);
+  ThreeButtons menu(frames);
+  menu.window.SetFont(font.get());
+  frames.Settle();
+  frames.Draw();
+}
+
 // A 320 × 240 picture in a 400-pixel-wide window with the default padding: 380 × 285.
 TEST(Gui, ImageKeepsThePictureShapeInsideItsPadding) {
   GuiFrames frames;
