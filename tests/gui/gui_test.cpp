@@ -313,6 +313,19 @@ TEST(Gui, FontsThatDoNotLoadAreRefused) {
   frames.Draw();
 }
 
+// A menu fitted to its content has its final shape as soon as it shows: three 200-pixel buttons
+// in a window 216 pixels wide (8 of padding a side), centred on the 640 × 480 display.
+TEST(Gui, AWindowFittedToItsContentShowsAtItsFinalSize) {
+  GuiFrames frames;
+  ThreeButtons menu(frames);
+  frames.Draw();
+  const int row = GuiFrames::kHeight / 2 - 14;
+  EXPECT_TRUE(IsBluish(frames.offscreen.PixelAt(222, row))) << std::hex << frames.offscreen.PixelAt(222, row);
+  EXPECT_TRUE(IsBluish(frames.offscreen.PixelAt(418, row))) << std::hex << frames.offscreen.PixelAt(418, row);
+  EXPECT_EQ(frames.offscreen.PixelAt(205, row), 0u);
+  EXPECT_EQ(frames.offscreen.PixelAt(435, row), 0u);
+}
+
 // A 320 × 240 picture in a 400-pixel-wide window with the default padding: 380 × 285.
 TEST(Gui, ImageKeepsThePictureShapeInsideItsPadding) {
   GuiFrames frames;

@@ -7,8 +7,7 @@ namespace vyr::gui {
 void Button::Update(float) {
   if (!visible_) return;
   if (centred_) {
-    const float width = size_.x > 0 ? static_cast<float>(size_.x) : ImGui::CalcTextSize(label_.c_str()).x;
-    ImGui::SetCursorPosX(ImGui::GetWindowWidth() / 2.0f - width / 2.0f);
+    PlaceCentred(size_.x > 0 ? static_cast<float>(size_.x) : ImGui::CalcTextSize(label_.c_str()).x);
   } else if (position_.x != 0 && position_.y != 0) {
     ImGui::SetCursorPos(ImVec2(static_cast<float>(position_.x), static_cast<float>(position_.y)));
   }

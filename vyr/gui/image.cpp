@@ -21,12 +21,14 @@ Vector2i Image::DrawnSize(float windowWidth, float windowHeight) const {
   return {width, height - 2 * paddingY_};
 }
 
-// A texture with no picture yet (one that did not load) has no shape to keep: nothing is drawn.
+// A texture with no picture yet (one that did not load) has no shape to keep, and a window too
+// small for the padding leaves no room: nothing is drawn.
 void Image::Update(float) {
   if (!visible_ || texture_->GetWidth() <= 0 || texture_->GetHeight() <= 0) return;
   const Vector2i size = DrawnSize(ImGui::GetWindowWidth(), ImGui::GetWindowHeight());
+  if (size.x <= 0 || size.y <= 0) return;
   if (centred_) {
-    ImGui::SetCursorPosX(ImGui::GetWindowWidth() / 2.0f - size.x / 2.0f);
+    PlaceCentred(static_cast<float>(size.x));
   } else if (position_.x != 0 && position_.y != 0) {
     ImGui::SetCursorPos(ImVec2(static_cast<float>(position_.x), static_cast<float>(position_.y)));
   }

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <random>
 
 namespace vyr::gui {
@@ -27,6 +28,10 @@ Widget::Widget(Vector2i position, Vector2i size)
 
 void Widget::PlaceOnSameLine() const {
   if (sameLine_) ImGui::SameLine();
+}
+
+void Widget::PlaceCentred(float width) {
+  ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowWidth() / 2.0f - width / 2.0f));
 }
 
 }  // namespace vyr::gui

@@ -50,6 +50,10 @@ class Widget {
  protected:
   // The widget library's same-line placement, when asked for.
   void PlaceOnSameLine() const;
+  // Places a widget of this width in the middle of its window, but never left of where the line
+  // starts: a window fitted to its content then takes its width at once, instead of growing
+  // towards it frame by frame as the middle moves with the width.
+  static void PlaceCentred(float width);
 
   uint64_t identity_;
   bool visible_ = true;

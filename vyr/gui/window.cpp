@@ -38,7 +38,10 @@ void Window::Update(float seconds) {
   ImGui::SetNextWindowBgAlpha(backgroundAlpha_);
   PushFont();
 
+  // A window fitted to its content is fitted every frame, and its lists and sliders take their
+  // width from the font rather than from the window, which would otherwise grow towards it.
   ImGuiWindowFlags flags = 0;
+  if (!resizable_ && size_.x == 0 && size_.y == 0) flags |= ImGuiWindowFlags_AlwaysAutoResize;
   if (!resizable_) flags |= ImGuiWindowFlags_NoResize;
   if (!movable_) flags |= ImGuiWindowFlags_NoMove;
   if (!collapsible_) flags |= ImGuiWindowFlags_NoCollapse;
