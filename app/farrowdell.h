@@ -53,7 +53,6 @@ class Farrowdell : public vyr::framework::Application {
   StateGame& GetGameState() { return *gameState_; }
   StatePause& GetPauseState() { return *pauseState_; }
   Settings& GetSettings() { return settings_; }
-  SettingsStore& GetSettingsStore() { return *settingsStore_; }
   bool HasBackground() const { return backgroundQuad_ != nullptr; }
 
  private:

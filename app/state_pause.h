@@ -42,7 +42,6 @@ class StatePause : public vyr::gamekit::State {
   void Render(vyr::render::Renderer& renderer, vyr::render::Camera& camera, vyr::render::Viewport& viewport) override;
 
   vyr::gui::GUI& GetGUI() { return gui_; }
-  MenuSettings& GetSettingsMenu() { return *settingsMenu_; }
 
  private:
   void Leave();

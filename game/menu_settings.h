@@ -30,11 +30,6 @@ class MenuSettings : public vyr::gui::Window {
   // The copy of the cartridge image: the terms, a folder, the copy, the outcome.
   void StartRomExport();
 
-  MenuManual& GetManual() { return manual_; }
-  MenuVideo& GetVideo() { return video_; }
-  MenuKeyboard& GetKeyboard() { return keyboard_; }
-  MenuGamepad& GetGamepad() { return gamepad_; }
-
  private:
   void DisclaimerClosed();
   void FolderPicked(const std::string& folder);

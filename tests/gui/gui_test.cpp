@@ -250,7 +250,6 @@ TEST(Gui, MessageBoxShowsOneButtonPerBitInBitOrderAndAnswersOnceClosed) {
   MessageBox all("All", "Every button", 0x7F, record);
   for (const auto& button : all.GetButtons()) labels.push_back(button->GetLabel());
   EXPECT_EQ(labels, (std::vector<std::string>{"Cancel", "Ok", "No", "Yes", "Abort", "Retry", "Ignore"}));
-  EXPECT_EQ(all.GetChildren().front()->GetIdentity(), all.GetChildren().front()->GetIdentity());
 
   MessageBox ok("Success", "Done", MessageBox::Ok, record);
   ASSERT_EQ(ok.GetButtons().size(), 1u);

@@ -18,7 +18,6 @@ class CheckBox : public Widget {
 
   void SetChecked(bool checked) { checked_ = checked; }
   bool IsChecked() const { return checked_; }
-  const std::string& GetLabel() const { return label_; }
 
  private:
   std::string label_;

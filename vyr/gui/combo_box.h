@@ -33,7 +33,6 @@ class ComboBox : public Widget {
   void ClearSelection() { selection_ = -1; }
   int32_t GetSelection() const { return selection_; }
   const std::vector<Item>& GetItems() const { return items_; }
-  const std::string& GetLabel() const { return label_; }
 
  private:
   static bool ItemText(void* self, int index, const char** text);

@@ -21,8 +21,6 @@ class FolderBrowser : public DialogBox {
 
   explicit FolderBrowser(Finished finished);
 
-  const std::string& GetFolder() const { return folder_; }
-
  private:
   void Enter(std::string folder);
   void Answer(std::string folder);

@@ -15,23 +15,20 @@ class Slider : public Widget {
  public:
   using Changed = std::function<void(Slider&, float)>;
 
-  // The step is kept for callers that think in steps; the slider moves as described above.
-  Slider(std::string label, float minimum, float maximum, float value, float step, Changed changed = {})
-      : label_(std::move(label)), value_(value), minimum_(minimum), maximum_(maximum), step_(step),
-        changed_(std::move(changed)) {}
+  // The step is taken for callers that think in steps; the slider moves as described above.
+  Slider(std::string label, float minimum, float maximum, float value, float /*step*/, Changed changed = {})
+      : label_(std::move(label)), value_(value), minimum_(minimum), maximum_(maximum), changed_(std::move(changed)) {}
 
   void Update(float seconds) override;
 
   void SetValue(float value) { value_ = value; }
   float GetValue() const { return value_; }
-  float GetStep() const { return step_; }
 
  private:
   std::string label_;
   float value_;
   float minimum_;
   float maximum_;
-  float step_;
   Changed changed_;
 };
 

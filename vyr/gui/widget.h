@@ -39,13 +39,9 @@ class Widget {
   // Placed to the right of the widget before it instead of below.
   void SetSameLine(bool sameLine) { sameLine_ = sameLine; }
 
-  uint64_t GetIdentity() const { return identity_; }
   bool IsVisible() const { return visible_; }
   bool IsEnabled() const { return enabled_; }
-  bool IsCentred() const { return centred_; }
-  Vector2i GetPosition() const { return position_; }
   Vector2i GetSize() const { return size_; }
-  bool IsSameLine() const { return sameLine_; }
 
  protected:
   // The widget library's same-line placement, when asked for.
