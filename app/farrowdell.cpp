@@ -85,7 +85,13 @@ bool Farrowdell::Initialise() {
   vyr::debug::PrintLine("\nF A R R O W D E L L");
   vyr::debug::PrintLine("Farrowdell for PC. Copyright (c) the Farrowdell PC developers. All rights reserved.");
   vyr::debug::PrintLine("https://farrowdell.example/\n");
+  ShowNotices();
   return true;
+}
+
+// What the settings store had to say about the save files reaches the player in the game.
+void Farrowdell::ShowNotices() {
+  for (const std::string& notice : settingsStore_->TakeNotices()) gameState_->ShowNotice(notice);
 }
 
 // Messages are pumped before the devices are read: SDL's key and controller state is what the
@@ -96,6 +102,7 @@ bool Farrowdell::Update(float deltaTime) {
   mouse_->Update();
   gamepad_->Update();
   const bool statesRunning = stateManager_.Update(deltaTime, *keyboard_, *mouse_, *gamepad_);
+  ShowNotices();
   return windowOpen && statesRunning;
 }
 

@@ -51,11 +51,15 @@ class Farrowdell : public vyr::framework::Application {
   vyr::render::WindowSDL& GetWindow() { return *window_; }
   vyr::render::Viewport& GetViewport() { return *viewport_; }
   StateGame& GetGameState() { return *gameState_; }
+  StatePause& GetPauseState() { return *pauseState_; }
+  Settings& GetSettings() { return settings_; }
   bool HasBackground() const { return backgroundQuad_ != nullptr; }
 
  private:
   // Viewport, camera, renderer and background follow the window's client size.
   void FollowClientSize();
+  // Each notice the settings store has for the player, shown by the game state.
+  void ShowNotices();
 
   // Declared so that, should they outlive Shutdown, each goes before what it uses.
   Settings settings_;

@@ -19,10 +19,37 @@ using vyr::input::Key;
 
 namespace {
 
+constexpr const char* kNoticeTitle = "Settings and Saves";
+constexpr size_t kNoticeColumns = 72;
+
 std::string FormatRate(float rate) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", rate);
   return text;
+}
+
+// Lines of at most the given width, broken between words; a longer word (a path) keeps a line of
+// its own.
+std::string WrapText(const std::string& text, size_t columns) {
+  std::string wrapped;
+  size_t lineLength = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const size_t length = end - start;
+    if (lineLength > 0 && lineLength + 1 + length > columns) {
+      wrapped += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      wrapped += ' ';
+      ++lineLength;
+    }
+    wrapped.append(text, start, length);
+    lineLength += length;
+    start = end + 1;
+  }
+  return wrapped;
 }
 
 }  // namespace
@@ -56,16 +83,63 @@ void StateGame::Initialise() {
   emulator_ = std::make_unique<EmulatorThread>(clock_);
   saves_ = std::make_unique<SaveInterface>(settingsStore_, emulator_->GetFrameLock());
   saves_->AddWatches(watches_);
+  gui_ = std::make_unique<vyr::gui::GUI>(windowWidth_, windowHeight_);
   startDelay_ = kStartDelay;
 }
 
-void StateGame::Shutdown() { presentation_.reset(); }
+void StateGame::Shutdown() {
+  gui_.reset();
+  presentation_.reset();
+}
 
-void StateGame::Pause() { emulator_->Pause(); }
+void StateGame::Pause() {
+  covered_ = true;
+  gui_->SetEnabled(false);
+  FollowHolds();
+}
 
-void StateGame::Resume() { emulator_->Resume(); }
+void StateGame::Resume() {
+  covered_ = false;
+  gui_->SetEnabled(true);
+  maskHeldButtons_ = true;
+  FollowHolds();
+}
 
-bool StateGame::Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::input::Mouse&,
+void StateGame::FollowHolds() {
+  const bool hold = covered_ || notice_ != nullptr;
+  if (hold == held_) return;
+  held_ = hold;
+  if (hold) {
+    emulator_->Pause();
+  } else {
+    emulator_->Resume();
+  }
+}
+
+void StateGame::ShowNotice(const std::string& text) {
+  notices_.push_back(text);
+  if (notice_ == nullptr) ShowNextNotice();
+}
+
+void StateGame::ShowNextNotice() {
+  if (!notices_.empty()) {
+    notice_ = std::make_unique<vyr::gui::MessageBox>(
+        kNoticeTitle, WrapText(notices_.front(), kNoticeColumns), vyr::gui::MessageBox::Ok,
+        [this](vyr::gui::MessageBox& box, vyr::gui::MessageBox::ButtonType) {
+          gui_->RemoveWindow(&box);
+          gui_->DeferDelete(std::move(notice_));
+          maskHeldButtons_ = true;
+          ShowNextNotice();
+        });
+    notices_.pop_front();
+    gui_->AddWindow(notice_.get());
+  }
+  FollowHolds();
+}
+
+std::string StateGame::GetShownNotice() const { return notice_ != nullptr ? notice_->GetMessage() : std::string(); }
+
+bool StateGame::Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::input::Mouse& mouse,
                        vyr::input::Gamepad& gamepad) {
   if (!emulationStarted_) {
     startDelay_ -= deltaTime;
@@ -83,11 +157,11 @@ bool StateGame::Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::inp
     }
     watches_.Poll(emulator_->GetFrameLock());
   }
-  if (window_->IsActive() &&
+  if (window_->IsActive() && !gui_->IsInteracting() &&
       (keyboard.KeyPressedThisFrame(Key::ESCAPE) || gamepad.ButtonPressedThisFrame(GamepadButton::Back))) {
     stateManager_->PushState(pauseState_);
   }
-  // GUI: update the game state's GUI here with deltaTime, the keyboard, the mouse and the gamepad.
+  gui_->Update(deltaTime, &keyboard, &mouse, &gamepad);
   return true;
 }
 
@@ -113,13 +187,26 @@ uint16_t StateGame::ReadController(const vyr::input::Keyboard& keyboard, const v
   if (stick.x > 0.0f) state |= padButtonBits(PadButton::Right);
   if (stick.y > 0.0f) state |= padButtonBits(PadButton::Up);
   if (stick.y < 0.0f) state |= padButtonBits(PadButton::Down);
-  return state;
+  if (maskHeldButtons_) {
+    maskedButtons_ = state;
+    maskHeldButtons_ = false;
+  }
+  maskedButtons_ &= state;
+  return state & ~maskedButtons_;
 }
 
-void StateGame::Render(vyr::render::Renderer& renderer, vyr::render::Camera& camera, vyr::render::Viewport&) {
+void StateGame::Render(vyr::render::Renderer& renderer, vyr::render::Camera& camera,
+                       vyr::render::Viewport& viewport) {
   presentation_->Render(renderer, camera, emulator_->GetFrameLock(), vdpFrameBuffer(), settings_->scanlineAlpha);
-  // GUI: draw the game state's GUI here with the renderer and the viewport.
+  gui_->Render(renderer, viewport);
   windowRate_.Count();
 }
 
-void StateGame::rebuildPresentation() { presentation_->Rebuild(window_->GetClientHeight(), settings_->scanlineAlpha); }
+void StateGame::RenderStill(vyr::render::Renderer& renderer, vyr::render::Camera& camera) {
+  presentation_->RenderLast(renderer, camera);
+}
+
+void StateGame::rebuildPresentation() {
+  presentation_->Rebuild(window_->GetClientHeight(), settings_->scanlineAlpha);
+  gui_->SetDisplaySize(window_->GetClientWidth(), window_->GetClientHeight());
+}

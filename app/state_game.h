@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 
 #include "console/emulation_clock.h"
 #include "console/emulator_thread.h"
@@ -12,12 +14,19 @@
 #include "game/settings.h"
 #include "game/settings_store.h"
 #include "vyr/gamekit/state.h"
+#include "vyr/gui/gui.h"
+#include "vyr/gui/message_box.h"
 #include "vyr/render/window.h"
 
 // The state at the bottom of the stack for the whole run: it owns the emulated console, starts
 // its threads half a second after start-up, hands the player's input to its controller port in
 // every update, keeps the window title showing the frame rates, serves the game's save and
 // restore requests, presents its picture and opens the pause menu.
+//
+// Notices about the save files (a file set aside, a save that failed) are shown one at a time in
+// a message box the player closes; the game waits meanwhile. Buttons held as the game goes on
+// again (the Return that chose "Resume Game", the Ok of a notice) reach the console only once
+// they have been let go and pressed anew.
 class StateGame : public vyr::gamekit::State {
  public:
   static constexpr float kStartDelay = 0.5f;
@@ -44,8 +53,15 @@ class StateGame : public vyr::gamekit::State {
               vyr::input::Gamepad& gamepad) override;
   void Render(vyr::render::Renderer& renderer, vyr::render::Camera& camera, vyr::render::Viewport& viewport) override;
 
-  // Lays the picture out again for the window's current size and the scanline strength.
+  // Lays the picture and the GUI out again for the window's current size and the scanline
+  // strength.
   void rebuildPresentation();
+  // The picture presented last, drawn again: the game standing still under the pause menu.
+  void RenderStill(vyr::render::Renderer& renderer, vyr::render::Camera& camera);
+  // Shown once the notices before it have been closed.
+  void ShowNotice(const std::string& text);
+  // The text of the notice shown; empty when none is.
+  std::string GetShownNotice() const;
 
   bool IsEmulationStarted() const { return emulationStarted_; }
   EmulatorThread& GetEmulator() { return *emulator_; }
@@ -55,6 +71,9 @@ class StateGame : public vyr::gamekit::State {
   // the active one.
   uint16_t ReadController(const vyr::input::Keyboard& keyboard, const vyr::input::Gamepad& gamepad);
   void RefreshTitle();
+  void ShowNextNotice();
+  // Emulation and sound run while the game is on top and no notice waits for the player.
+  void FollowHolds();
 
   Settings* settings_;
   // The application's store: one object keeps what it learnt about the save files.
@@ -70,9 +89,14 @@ class StateGame : public vyr::gamekit::State {
   std::unique_ptr<EmulatorThread> emulator_;
   MemoryWatchList watches_;
   std::unique_ptr<SaveInterface> saves_;
-  // GUI: the game state's own vyr::gui::GUI, created by Initialise with the window size, updated
-  // at the end of Update and drawn by Render after the picture, goes here once the GUI layer
-  // exists.
+  std::unique_ptr<vyr::gui::GUI> gui_;
+  std::deque<std::string> notices_;
+  std::unique_ptr<vyr::gui::MessageBox> notice_;
+  bool covered_ = false;
+  bool held_ = false;
+  // Pad buttons held when the game went on again, kept from the console until released.
+  bool maskHeldButtons_ = false;
+  uint16_t maskedButtons_ = 0;
   bool emulationStarted_ = false;
   float startDelay_ = kStartDelay;
   uint64_t titleUpdates_ = 0;

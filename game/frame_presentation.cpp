@@ -68,6 +68,7 @@ void FramePresentation::BuildQuad(int32_t clientHeight) {
 // and the second left clear. The last darkened row is ((height - 3) / 2) * 2.
 void FramePresentation::Rebuild(int32_t clientHeight, float scanlineAlpha) {
   BuildQuad(clientHeight);
+  overlayAlpha_ = scanlineAlpha;
   Texture& texture = scanlines_.texture;
   const auto width = static_cast<size_t>(texture.GetWidth());
   const int32_t height = texture.GetHeight();
@@ -92,6 +93,12 @@ void FramePresentation::Render(Renderer& renderer, const vyr::render::Camera& ca
   Draw(renderer, camera, picture.material, kPictureDepth, Renderer::BlendOff);
   ringIndex_ = (ringIndex_ + 1) % kRingSize;
   if (scanlineAlpha > 0.0f) Draw(renderer, camera, scanlines_.material, kOverlayDepth, Renderer::BlendTranslucent);
+}
+
+void FramePresentation::RenderLast(Renderer& renderer, const vyr::render::Camera& camera) {
+  const TexturedMaterial& picture = ring_[(ringIndex_ + kRingSize - 1) % kRingSize];
+  Draw(renderer, camera, picture.material, kPictureDepth, Renderer::BlendOff);
+  if (overlayAlpha_ > 0.0f) Draw(renderer, camera, scanlines_.material, kOverlayDepth, Renderer::BlendTranslucent);
 }
 
 void FramePresentation::Draw(Renderer& renderer, const vyr::render::Camera& camera,

@@ -29,6 +29,9 @@ class FramePresentation {
   // the frame lock and draws it, then the overlay when scanlineAlpha is above 0.
   void Render(vyr::render::Renderer& renderer, const vyr::render::Camera& camera,
               vyr::thread::CriticalSection& frameLock, const uint32_t* frameBuffer, float scanlineAlpha);
+  // Draws the picture uploaded last once more, with the overlay as last built: the game standing
+  // still. Needs one Render before it.
+  void RenderLast(vyr::render::Renderer& renderer, const vyr::render::Camera& camera);
 
   int32_t GetRingIndex() const { return ringIndex_; }
   vyr::render::TextureOpenGL& GetRingTexture(int32_t index) { return ring_[index].texture; }
@@ -51,5 +54,6 @@ class FramePresentation {
   TexturedMaterial scanlines_;
   std::array<TexturedMaterial, kRingSize> ring_;
   int32_t ringIndex_ = 0;
+  float overlayAlpha_ = 0.0f;
   std::unique_ptr<vyr::render::Quad> quad_;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "tests/support/child_process.h"
@@ -52,6 +53,22 @@ inline bool WaitUntil(const std::function<bool()>& condition, const std::functio
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+// Holds a key (an X key name) on the suite's X server for about the time given, running the step
+// meanwhile, then runs it a little longer with the key let go.
+inline void HoldKey(const std::string& key, double seconds, const std::function<void()>& step) {
+  const auto run = [&](double forSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(forSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+      step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  test_support::RunCommand({"xdotool", "keydown", key});
+  run(seconds);
+  test_support::RunCommand({"xdotool", "keyup", key});
+  run(0.1);
 }
 
 }  // namespace app_test

@@ -47,15 +47,16 @@ std::vector<std::string> PlaySession::CrashReports() const {
   return reports;
 }
 
-bool PlaySession::Start() {
+bool PlaySession::Start(const std::vector<std::string>& environment) {
   xvfb_ = std::make_unique<test_support::Xvfb>(kScreenWidth, kScreenHeight);
   if (!xvfb_->IsRunning()) return false;
   reportsBefore_ = CrashReports();
-  program_ = std::make_unique<test_support::BackgroundProcess>(
-      std::vector<std::string>{kProgram},
-      std::vector<std::string>{xvfb_->Environment(), "XDG_DATA_HOME=" + (folder_ / "data"), "SDL_AUDIODRIVER=disk",
-                               "SDL_DISKAUDIOFILE=" + (folder_ / "sound.raw"), "WAYLAND_DISPLAY"},
-      folder_ / "output.txt");
+  std::vector<std::string> entries{xvfb_->Environment(), "XDG_DATA_HOME=" + (folder_ / "data"),
+                                   "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (folder_ / "sound.raw"),
+                                   "WAYLAND_DISPLAY"};
+  entries.insert(entries.end(), environment.begin(), environment.end());
+  program_ = std::make_unique<test_support::BackgroundProcess>(std::vector<std::string>{kProgram}, entries,
+                                                               folder_ / "output.txt");
   return program_->IsRunning();
 }
 
@@ -74,6 +75,10 @@ void PlaySession::HoldKey(const std::string& key, double seconds) {
   test_support::RunCommand({"xdotool", "keydown", key}, {xvfb_->Environment()});
   Wait(seconds);
   test_support::RunCommand({"xdotool", "keyup", key}, {xvfb_->Environment()});
+}
+
+void PlaySession::MovePointer(int x, int y) {
+  test_support::RunCommand({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}, {xvfb_->Environment()});
 }
 
 void PlaySession::Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
@@ -102,6 +107,11 @@ int PlaySession::Terminate() {
   program_->Signal(SIGTERM);
   int status = 0;
   return program_->WaitForExit(10.0, status) ? status : -1;
+}
+
+int PlaySession::WaitForExit(double seconds) {
+  int status = 0;
+  return program_->WaitForExit(seconds, status) ? status : -1;
 }
 
 std::vector<int16_t> PlaySession::RecordedSound() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,14 +24,17 @@ class PlaySession {
   explicit PlaySession(std::string name);
   ~PlaySession();
 
-  // Starts the X server and the program; false when either does not come up.
-  bool Start();
+  // Starts the X server and the program, with the environment entries given added to the
+  // program's ("NAME=VALUE"); false when either does not come up.
+  bool Start(const std::vector<std::string>& environment = {});
   // Waits until a window of the program carries a title that starts with the text; its title.
   std::string WaitForTitle(const std::string& start, double seconds);
   // Holds a key (an X key name: Return, Right, Escape, a) for the time: a key pressed and
   // released at once could fall between two of the program's polls.
   void HoldKey(const std::string& key, double seconds);
   static void Wait(double seconds);
+  // Moves the pointer to a place of the screen.
+  void MovePointer(int x, int y);
   // The whole screen, kept as snapshots/play/<name>-<what>.png.
   test_support::Picture Screenshot(const std::string& what);
   // Screenshots until one shows what the condition looks for, for at most the given time; the
@@ -40,10 +44,15 @@ class PlaySession {
                                       double seconds);
   // SIGTERM, then the status as waitpid gives it (-1 when the program did not end in 10 s).
   int Terminate();
+  // The status as waitpid gives it once the program has ended by itself; -1 when it has not
+  // within the time.
+  int WaitForExit(double seconds);
 
   // The recorded sound, left channel, from the start; written to snapshots/play/<name>.wav.
   std::vector<int16_t> RecordedSound();
   std::string SaveFolder() const { return folder_ / "data/farrowdell"; }
+  // The session's own temporary folder, for files the test puts beside it.
+  const std::filesystem::path& Folder() const { return folder_.Path(); }
   std::string Output() const;
   // Crash reports the program left beside itself or in the save folder since Start.
   std::vector<std::string> NewCrashReports() const;

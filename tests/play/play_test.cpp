@@ -16,23 +16,16 @@
 #include "game/settings.h"
 #include "game/settings_store.h"
 #include "tests/play/play_session.h"
+#include "tests/play/screen_checks.h"
 #include "vyr/io/file_system.h"
 
 namespace {
 
-using play_test::PlaySession;
+using namespace play_test;
 using test_support::Picture;
 using test_support::Rgb;
 
 namespace fs = std::filesystem;
-
-// On the 1280 × 720 screen the program fills on its first run, the console picture is 1008 × 720
-// at 1.4 : 1, centred: the background shows in 136 columns at each side.
-constexpr int kPictureLeft = 136;
-constexpr int kPictureWidth = 1008;
-constexpr int kHeight = PlaySession::kScreenHeight;
-
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 // The background picture as the program stretches it over the whole screen: the mean colour of
 // the part of it behind a rectangle of the screen.
@@ -41,14 +34,6 @@ Rgb BackgroundBehind(const Picture& background, int x, int y, int w, int h) {
   const double sy = static_cast<double>(background.height) / kHeight;
   return background.Mean(static_cast<int>(x * sx), static_cast<int>(y * sy), static_cast<int>(w * sx),
                          static_cast<int>(h * sy));
-}
-
-double PictureDifference(const Picture& a, const Picture& b) {
-  double sum = 0;
-  for (int y = 0; y < kHeight; y += 2) {
-    for (int x = kPictureLeft; x < kPictureLeft + kPictureWidth; x += 2) sum += Distance(a.At(x, y), b.At(x, y));
-  }
-  return sum / ((kHeight / 2) * (kPictureWidth / 2));
 }
 
 // The loudest second of the recording, as root-mean-square of the left channel.
@@ -60,18 +45,6 @@ double LoudestSecond(const std::vector<int16_t>& sound) {
     loudest = std::max(loudest, std::sqrt(sum / 44100));
   }
   return loudest;
-}
-
-// Pixels of the logo's warm yellows and oranges in the upper half of the console picture.
-int WarmPixels(const Picture& screen) {
-  int warm = 0;
-  for (int y = 0; y < kHeight / 2; ++y) {
-    for (int x = kPictureLeft; x < kPictureLeft + kPictureWidth; ++x) {
-      const Rgb pixel = screen.At(x, y);
-      warm += pixel.r > 200 && pixel.g > 100 && pixel.b < 100;
-    }
-  }
-  return warm;
 }
 
 // The four rates, each with two decimals: the line reads back as it would be written.
@@ -120,18 +93,17 @@ TEST(Play, FirstRunFromTheTitleToTheFirstLevelAndOutAgain) {
   const Picture walked = session.Screenshot("walked");
   EXPECT_GT(PictureDifference(levelStart, walked), 10.0);
 
-  // Escape pauses: the game stands (no picture, no refreshed title); Escape again goes on and
-  // saves the settings on the way.
+  // Escape pauses: the game stands (its picture still under the menu, the title no longer
+  // refreshed); Escape again goes on and saves the settings on the way.
   const fs::path settingsFile = session.SaveFolder() + "/settings.dat";
   const auto savedAt = fs::last_write_time(settingsFile);
   session.HoldKey("Escape", 0.5);
   PlaySession::Wait(0.5);
   const std::string pausedTitle = session.WaitForTitle("Window FPS: ", 1);
   const Picture paused = session.Screenshot("paused");
-  EXPECT_LE(Distance(paused.Mean(kPictureLeft, 0, kPictureWidth, kHeight),
-                     BackgroundBehind(background, kPictureLeft, 0, kPictureWidth, kHeight)),
-            24);
+  EXPECT_GT(paused.ColourCount(kPictureLeft, 0, kPictureWidth, kHeight), 16u);
   PlaySession::Wait(1.5);
+  EXPECT_EQ(PictureDifference(paused, session.Screenshot("paused-later")), 0.0);
   EXPECT_EQ(session.WaitForTitle("Window FPS: ", 1), pausedTitle);
   session.HoldKey("Escape", 0.5);
   PlaySession::Wait(0.5);

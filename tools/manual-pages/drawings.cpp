@@ -82,8 +82,11 @@ float PagePainter::Window(const Block& block, Canvas* canvas, float x, float top
     const std::u32string text = DecodeUtf8(WidgetLabel(line)), shown = DecodeUtf8(WidgetValue(line));
     const float baseline = std::round(y + (frame + cap) / 2);
     if (kind == "button") {
-      canvas->FillRect({left, y, kButtonWidth, frame}, kButton);
-      face.Draw(*canvas, text, left + (kButtonWidth - face.Measure(text, kFontSize)) / 2, baseline, kFontSize, kText);
+      // Buttons are centred in the window, as the menus place them.
+      const float buttonLeft = left + std::round((inner - kButtonWidth) / 2);
+      canvas->FillRect({buttonLeft, y, kButtonWidth, frame}, kButton);
+      face.Draw(*canvas, text, buttonLeft + (kButtonWidth - face.Measure(text, kFontSize)) / 2, baseline, kFontSize,
+                kText);
     } else {
       const float field = kind == "check" ? frame : kFieldWidth;
       canvas->FillRect({left, y, field, frame}, kField);

@@ -50,6 +50,9 @@ class Window {
   virtual bool IsActive() = 0;
   virtual DeviceContext GetDeviceContext() = 0;
   virtual void* GetWindowHandle() = 0;
+  // The desktop's own number for the window (an X11 window id), by which another program's
+  // dialog can be placed over it; 0 when the desktop has none to give.
+  virtual uint64_t GetDesktopWindowId() { return 0; }
 
   int32_t GetClientWidth() const { return clientWidth_; }
   int32_t GetClientHeight() const { return clientHeight_; }

@@ -1,6 +1,7 @@
 #include "vyr/render/window_sdl.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include "vyr/debug/debug.h"
 
@@ -148,6 +149,13 @@ bool WindowSDL::SetFullscreen(bool on, int32_t displayIndex) {
 void WindowSDL::SetTitle(const std::string& text) { SDL_SetWindowTitle(window_, text.c_str()); }
 
 void WindowSDL::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+uint64_t WindowSDL::GetDesktopWindowId() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return static_cast<uint64_t>(info.info.x11.window);
+}
 
 bool WindowSDL::IsActive() { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 

@@ -39,6 +39,7 @@ class WindowSDL : public Window {
   bool IsActive() override;
   DeviceContext GetDeviceContext() override { return window_; }
   void* GetWindowHandle() override { return window_; }
+  uint64_t GetDesktopWindowId() override;
 
  private:
   SDL_Window* window_ = nullptr;
