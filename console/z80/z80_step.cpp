@@ -75,14 +75,23 @@ int32_t z80DispatchPrefixed(const Z80DecodeTable& table) {
   return entry.handler(1, z80.operands);
 }
 
+// No instruction has more than two prefix bytes; a longer run (memory filled with DD or FD) goes
+// on at the next step after this many, so that every step returns and time passes while the Z80
+// walks through it, as the real chip spends four cycles on each of them.
+constexpr int32_t kLongestPrefixChainInOneStep = 4;
+int32_t prefixChainLength = 0;
+
 // A prefix byte costs a step of its own (stage 0 asks for the next stage); at stage 1 it fetches
 // the byte after it, which may be another prefix that chains within the same step. DD and FD
 // select their index register for the instruction they start; ED deselects both.
 int32_t z80EnterPrefix(int32_t stage, int32_t ixSelected, int32_t iySelected, const Z80DecodeTable& table) {
-  if (stage == 0) return 1;
+  if (stage == 0 || prefixChainLength == kLongestPrefixChainInOneStep) return 1;
   z80.ixSelected = ixSelected;
   z80.iySelected = iySelected;
-  return z80DispatchPrefixed(table);
+  ++prefixChainLength;
+  const int32_t nextStage = z80DispatchPrefixed(table);
+  --prefixChainLength;
+  return nextStage;
 }
 
 }  // namespace

@@ -88,6 +88,19 @@ TEST_F(Z80Core, PrefixCostsOneStepEvenWhenItChangesNothing) {
   EXPECT_EQ(z80.iy, 1);
 }
 
+// RAM full of one prefix: every step returns, a few prefix bytes further on each time.
+TEST_F(Z80Core, LongRunOfPrefixesLetsEveryStepReturn) {
+  for (const uint8_t prefix : {0xDD, 0xFD}) {
+    SetUp();
+    for (uint16_t address = 0; address < 0x2000; ++address) z80WriteByte(address, prefix);
+    Start(0x0000);
+    Steps(1000);
+    EXPECT_GT(z80.pc, 1000);
+    EXPECT_LT(z80.pc, 8000);
+    EXPECT_NE(z80.prefixStage, 0);
+  }
+}
+
 TEST_F(Z80Core, RequestWhileInterruptsAreDisabledIsLost) {
   Load(0x0000, {0x00, 0xFB, 0x00, 0x00, 0x00, 0x00, 0x00});  // NOP; EI; NOPs
   z80.interruptMode = 1;
