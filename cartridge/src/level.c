@@ -12,7 +12,12 @@
 
 /* Positions are in 1/256 pixel; the hero's point is the middle of its feet. */
 #define FIXED(px) ((s32)(px) << 8)
-#define WHOLE(fx) ((s16)((fx) >> 8))
+/* The value is taken into a register first: gcc would otherwise read the middle word of a long
+ * in memory, at an odd address. */
+static inline s16 WHOLE(s32 fx) {
+  __asm__("" : "+d"(fx));
+  return (s16)(fx >> 8);
+}
 
 #define HERO_HALF_WIDTH 5
 #define HERO_HEIGHT 20

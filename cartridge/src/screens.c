@@ -58,26 +58,24 @@ void bootRun(void) {
 
 void introRun(void) {
   const LevelRecord *level = levelByIndex(game->level);
-  char line[24] = "LEVEL 0";
+  char line[24];
   textScreen(SCENE_INTRO);
-  line[6] = '1' + level->index;
+  textNumber(textAppend(line, "LEVEL "), level->index + 1, 1);
   textCentre(VRAM_PLANE_A, 10, line, TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 13, level->name, TEXT_FLAGS);
-  char password[] = "PASSWORD ....";
-  for (u8 i = 0; i < 4; ++i) password[9 + i] = level->password >> (24 - i * 8);
-  textCentre(VRAM_PLANE_A, 17, password, TEXT_FLAGS);
+  char *end = textAppend(line, "PASSWORD ");
+  for (u8 i = 0; i < 4; ++i) *end++ = level->password >> (24 - i * 8);
+  *end = 0;
+  textCentre(VRAM_PLANE_A, 17, line, TEXT_FLAGS);
   holdScreen(30, 150, sceneIdleFrame);
 }
 
 void clearRun(void) {
   const LevelRecord *level = levelByIndex(game->level);
-  char count[] = "FIREFLIES 00 OF 00";
-  char total[] = "IN ALL 000";
+  char count[24], total[16];
   textScreen(SCENE_CLEAR);
-  textNumber(count + 10, FIREFLIES_ACT, 2);
-  count[12] = ' ';
-  textNumber(count + 16, level->fireflies, 2);
-  textNumber(total + 7, FIREFLIES_GAME, 3);
+  textNumber(textAppend(textNumber(textAppend(count, "FIREFLIES "), FIREFLIES_ACT, 2), " OF "), level->fireflies, 2);
+  textNumber(textAppend(total, "IN ALL "), FIREFLIES_GAME, 3);
   textCentre(VRAM_PLANE_A, 9, level->name, TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 11, "IS ALIGHT AGAIN", TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 15, count, TEXT_FLAGS);
@@ -86,10 +84,9 @@ void clearRun(void) {
 }
 
 void endingRun(void) {
-  char total[] = "YOU GATHERED 000 FIREFLIES";
+  char total[32];
   textScreen(SCENE_ENDING);
-  textNumber(total + 13, FIREFLIES_GAME, 3);
-  total[16] = ' ';
+  textAppend(textNumber(textAppend(total, "YOU GATHERED "), FIREFLIES_GAME, 3), " FIREFLIES");
   textCentre(VRAM_PLANE_A, 8, "EVERY LANTERN OF FARROWDELL", TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 10, "SHINES OVER THE VALLEY.", TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 14, total, TEXT_FLAGS);

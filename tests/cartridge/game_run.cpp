@@ -37,8 +37,9 @@ void PlayInChild(const std::vector<std::string>& arguments, std::string_view inp
 
 }  // namespace
 
-GameRun PlayCartridge(const std::vector<std::string>& arguments, std::string_view input,
-                      const CartridgeImage& cartridge) {
+GameRun PlayCartridge(std::vector<std::string> arguments, std::string_view input, const CartridgeImage& cartridge,
+                      bool strict) {
+  if (strict) arguments.push_back("--strict");
   const test_support::ChildResult child =
       test_support::RunInChild([&] { PlayInChild(arguments, input, cartridge); });
   GameRun run;

@@ -23,10 +23,11 @@ struct GameRun {
 };
 
 // `arguments` as on the runner's command line, less --input and --rom; `input` is the text of an
-// input script.
+// input script. Every run holds the game to the real console's rules (--strict), and one that
+// breaks any does not complete; `strict` false leaves that out.
 GameRun PlayCartridge(const std::vector<std::string>& arguments, std::string_view input);
-GameRun PlayCartridge(const std::vector<std::string>& arguments, std::string_view input,
-                      const CartridgeImage& cartridge);
+GameRun PlayCartridge(std::vector<std::string> arguments, std::string_view input, const CartridgeImage& cartridge,
+                      bool strict = true);
 
 // The game's status block at 0xFF0010 (cartridge/src/status.h).
 inline constexpr uint32_t kStatusScene = 0xFF0010;

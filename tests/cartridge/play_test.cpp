@@ -91,6 +91,19 @@ TEST(CartridgeGame, StartLeadsIntoTheFirstLevel) {
   ExpectNoFault(run);
 }
 
+// --strict starts the console with arbitrary memories and registers instead of zeros: the game
+// clears what it uses, so the same input gives the same pictures and sound.
+TEST(CartridgeGame, PlaysTheSameWhateverTheMemoriesHeldAtPowerOn) {
+  CartridgeImage cartridge;
+  ASSERT_TRUE(BuiltInCartridge(cartridge));
+  const GameRun strict = PlayCartridge({"--frames", "600"}, Script("first_lantern.input"), cartridge, true);
+  const GameRun lenient = PlayCartridge({"--frames", "600"}, Script("first_lantern.input"), cartridge, false);
+  ASSERT_TRUE(strict.completed) << strict.output;
+  ASSERT_TRUE(lenient.completed) << lenient.output;
+  EXPECT_EQ(strict.output, lenient.output);
+  EXPECT_NE(strict.output.find("frame_hash="), std::string::npos);
+}
+
 // The level starts at about frame 430 and a new game saves there with no fireflies; the
 // first-lantern script holds RIGHT from frame 460 and lights the lantern at about frame 675.
 GameRun PlayToTheFirstLantern(const std::string& saveDir, std::vector<std::string> extraArguments = {}) {

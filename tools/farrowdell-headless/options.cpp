@@ -71,6 +71,10 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, HeadlessOption
       options.bench = true;
       continue;
     }
+    if (name == "--strict") {
+      options.strict = true;
+      continue;
+    }
     if (name == "--help" || name == "-h") {
       options.help = true;
       continue;
@@ -124,6 +128,10 @@ by one sound frame. Deterministic for the same cartridge, options and input.
   --png FILE        the last frame's 320 x 224 picture
   --png-at N:FILE   the picture once N frames have run (repeatable)
   --wav FILE        all the sound made, 16-bit stereo at 44,100 Hz
+  --strict          hold the cartridge to the real console's rules: no word or long access at
+                    an odd address, Z80 area only with the Z80 bus requested, memories and
+                    registers arbitrary at power-on; each breach is printed ("strict: ...") and
+                    the run ends with exit status 3
   --bench           time the run and print the emulation speed
   --help            this text
 

@@ -14,6 +14,7 @@
 #include "tools/farrowdell-headless/quoted.h"
 #include "tools/farrowdell-headless/save_host.h"
 #include "tools/farrowdell-headless/sound_capture.h"
+#include "tools/farrowdell-headless/strict_check.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
   std::optional<SaveHost> saves;
   if (!options.saveDir.empty() && !saves.emplace().Start(options.saveDir, error)) return kExitBadInput;
 
+  std::optional<StrictCheck> strict;
+  if (options.strict) strict.emplace().Start();
+
   LineLoop lineLoop;
   SoundClocks soundClocks;
   Clock::duration m68kTime{};
@@ -67,6 +71,7 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
     m68kTime += middle - start;
     soundTime += Clock::now() - middle;
     if (saves) saves->Poll();
+    if (strict) strict->AfterFrame(frame);
     for (const HeadlessOptions::Picture& picture : options.pictures) {
       if (picture.frame == frame && !WritePicture(picture.path, error)) return kExitFailure;
     }
@@ -74,8 +79,9 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
 
   if (!options.pngPath.empty() && !WritePicture(options.pngPath, error)) return kExitFailure;
   if (!sound.Finish(error)) return kExitFailure;
+  const bool obeyed = !strict || strict->Finish(error);
   if (options.bench) PrintBench(options.frames, m68kTime, soundTime);
   std::printf("frames=%u frame_hash=%s audio_hash=%s\n", options.frames,
               HashText(HashPicture(CaptureActiveDisplay())).c_str(), HashText(sound.GetHash()).c_str());
-  return kExitSuccess;
+  return obeyed ? kExitSuccess : kExitStrictBreach;
 }
