@@ -17,8 +17,15 @@ int main(void) {
       levelRun(1);
       continue;
     }
-    /* CONTINUE resumes where the save left off; without a save it starts afresh. */
-    if (choice != TITLE_CONTINUE || gameRestore(sceneIdleFrame) != RESTORED_GAME) gameNew();
+    if (choice == TITLE_PASSWORD) {
+      u8 index = passwordRun();
+      if (index == LEVEL_COUNT) continue;
+      gameNew();
+      gameEnterLevel(index);
+    } else if (choice != TITLE_CONTINUE || gameRestore(sceneIdleFrame) != RESTORED_GAME) {
+      /* CONTINUE resumes where the save left off; without a save it starts afresh. */
+      gameNew();
+    }
     for (;;) {
       introRun();
       levelRun(0);
