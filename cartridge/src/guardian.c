@@ -48,7 +48,9 @@ void guardianPlace(s16 x, s16 y) {
   moth.state = ASLEEP;
   moth.x = x + BLOCK_SIZE / 2;
   moth.sweepY = y + BLOCK_SIZE;
+  /* The arena is the screen around the moth's cell, kept inside the level. */
   moth.arenaLeft = moth.x - SCREEN_WIDTH / 2;
+  if (moth.arenaLeft > (s16)levelWidth - SCREEN_WIDTH) moth.arenaLeft = levelWidth - SCREEN_WIDTH;
   moth.groundY = moth.sweepY;
   while (moth.groundY < LEVEL_HEIGHT * BLOCK_SIZE && collisionAt(moth.x, moth.groundY) != BLOCK_SOLID)
     moth.groundY += BLOCK_SIZE;

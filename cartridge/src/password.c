@@ -27,7 +27,7 @@ static char letters[SLOTS];
 static u8 slot;
 static u16 tick;
 static u8 messageFrames;
-static char message[32];
+static char message[24], second[24];   /* two lines: a line of sprites holds 20 letters */
 
 static void passwordFrame(void) {
   const u16 text = TILE_PRIORITY | TILE_PALETTE(3);
@@ -36,7 +36,10 @@ static void passwordFrame(void) {
   s16 bob = sine(tick * 3) >> 5;
   spriteAdd(SLOT_X + slot * SLOT_STEP, SLOT_Y - 12 - bob, SPRITE_SIZE(1, 1), text | (TILE_SPRITES + ACTORS_ARROW_UP));
   spriteAdd(SLOT_X + slot * SLOT_STEP, SLOT_Y + 12 + bob, SPRITE_SIZE(1, 1), text | (TILE_SPRITES + ACTORS_ARROW_DOWN));
-  if (messageFrames) textSprites((SCREEN_WIDTH - textLength(message) * 8) / 2, 128, message, text);
+  if (messageFrames) {
+    textSprites((SCREEN_WIDTH - textLength(message) * 8) / 2, 128, message, text);
+    textSprites((SCREEN_WIDTH - textLength(second) * 8) / 2, 140, second, text);
+  }
   spritesEnd();
   soundUpdate();
   frameReadyWait();
@@ -100,7 +103,8 @@ u8 passwordRun(void) {
       if (chosen < LEVEL_COUNT) break;
       ++STATUS->refusals;
       soundEffect(SFX_REFUSE);
-      textAppend(message, "THAT IS NOT A PASSWORD");
+      textAppend(message, "THAT IS NOT");
+      textAppend(second, "A PASSWORD");
       messageFrames = REFUSED_FRAMES;
     }
     passwordFrame();
@@ -109,8 +113,8 @@ u8 passwordRun(void) {
     const LevelRecord *level = levelByIndex(chosen);
     soundMusic(MUSIC_STOP);
     soundEffect(SFX_ACCEPT);
-    textAppend(textNumber(textAppend(message, "LEVEL "), chosen + 1, 1), " ");
-    textAppend(message + textLength(message), level->name);
+    textNumber(textAppend(message, "LEVEL "), chosen + 1, 1);
+    textAppend(second, level->name);
     for (messageFrames = ACCEPTED_FRAMES; messageFrames; --messageFrames) passwordFrame();
   }
   soundMusic(MUSIC_STOP);
