@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,9 +35,23 @@ inline constexpr uint32_t kStatusScene = 0xFF0010;
 inline constexpr uint32_t kStatusLevel = 0xFF0011;
 inline constexpr uint32_t kStatusCameraX = 0xFF0012;
 inline constexpr uint32_t kStatusHeroX = 0xFF0016;
+inline constexpr uint32_t kStatusHearts = 0xFF001A;
+inline constexpr uint32_t kStatusInvulnerable = 0xFF001B;
+inline constexpr uint32_t kStatusStomps = 0xFF001C;
+inline constexpr uint32_t kStatusHurts = 0xFF001D;
+inline constexpr uint32_t kStatusReturns = 0xFF001E;
+inline constexpr uint32_t kStatusGuardianHits = 0xFF001F;
+inline constexpr uint32_t kStatusPlayFrames = 0xFF0020;
+inline constexpr uint32_t kStatusRefusals = 0xFF0022;
+inline constexpr uint32_t kStatusMenu = 0xFF0023;
+inline constexpr uint32_t kStatusCleared = 0xFF0024;
 inline constexpr uint8_t kSceneTitle = 2;
 inline constexpr uint8_t kSceneIntro = 3;
 inline constexpr uint8_t kSceneLevel = 4;
+inline constexpr uint8_t kSceneDemo = 5;
+inline constexpr uint8_t kSceneClear = 6;
+inline constexpr uint8_t kSceneEnding = 7;
+inline constexpr uint8_t kScenePassword = 8;
 
 // The fault report that the game's exception handlers write at 0xFF0000.
 inline constexpr uint32_t kFaultReport = 0xFF0000;
@@ -45,5 +60,24 @@ inline constexpr uint32_t kFaultMark = 0x43525348;  // 'CRSH'
 // The save interface's firefly counters.
 inline constexpr uint32_t kFirefliesAct = 0xFF2E08;
 inline constexpr uint32_t kFirefliesGame = 0xFF2E0C;
+
+// The level address table in the image, which the save slot's level index leads through.
+inline constexpr uint32_t kLevelTable = 0x034146;
+// A long in the built-in cartridge image.
+uint32_t ImageLong(uint32_t address);
+
+// The input scripts live beside the tests; the pictures and sound of the runs, and a copy of each
+// script to replay them with, stay in the build folder's snapshots/ for anyone to look at.
+// Snapshot gives the path of a file there; Script reads a script and leaves its copy.
+std::string Snapshot(const std::string& name);
+std::string Script(const std::string& name);
+// The frame of a script's last line.
+uint32_t LastScriptFrame(std::string_view script);
+
+// Distinct colours in a picture the runner wrote; 0 when it cannot be read.
+size_t ColourCount(const std::string& path);
+
+// The game's exception handlers left no fault report.
+void ExpectNoFault(const GameRun& run);
 
 }  // namespace cartridge_test
