@@ -31,7 +31,8 @@ _Static_assert(FOREST_TILE_BASE + FOREST_TILE_COUNT <= FOREST_BACK_TILE_BASE &&
                    CAVE_TILE_BASE + CAVE_TILE_COUNT <= CAVE_BACK_TILE_BASE &&
                    MARSH_TILE_BASE + MARSH_TILE_COUNT <= MARSH_BACK_TILE_BASE,
                "blocks overlap the background");
-_Static_assert(FOREST_BACK_TILE_BASE + FOREST_BACK_TILE_COUNT <= 1536 && CAVE_BACK_TILE_BASE + CAVE_BACK_TILE_COUNT <= 1536 &&
+_Static_assert(FOREST_BACK_TILE_BASE + FOREST_BACK_TILE_COUNT <= 1536 &&
+                   CAVE_BACK_TILE_BASE + CAVE_BACK_TILE_COUNT <= 1536 &&
                    MARSH_BACK_TILE_BASE + MARSH_BACK_TILE_COUNT <= 1536,
                "the background reaches the name tables");
 

@@ -21,12 +21,13 @@
 #define ENTER_FRAMES 64
 #define SWEEP_FRAMES 150       /* before it looks for the hero, less for each stomp */
 #define TRACK_FRAMES 60
+#define WIND_UP_FRAMES 20      /* it shivers in the air before it drops */
 #define DIVE_GRAVITY 0x40
 #define DIVE_MAX 0x700
 #define STUNNED_FRAMES 120     /* less for each stomp */
 #define FALLEN_FRAMES 100
 
-enum { ABSENT, ASLEEP, ENTER, SWEEP, TRACK, DIVE, STUNNED, RISE, FALLEN, BEATEN };
+enum { ABSENT, ASLEEP, ENTER, SWEEP, TRACK, WIND_UP, DIVE, STUNNED, RISE, FALLEN, BEATEN };
 
 typedef struct Guardian {
   s16 x, y;            /* the middle of its underside */
@@ -87,6 +88,9 @@ static void meetHero(void) {
 }
 
 void guardianUpdate(void) {
+  STATUS->guardian = moth.state > ASLEEP && moth.state < BEATEN ? GUARDIAN_FIGHTING
+                     : moth.state == BEATEN                     ? GUARDIAN_BEATEN
+                                                                 : GUARDIAN_NONE;
   if (!guardianStanding()) return;
   if (moth.flash) --moth.flash;
   s16 speed = 1 + moth.hits;
@@ -120,12 +124,19 @@ void guardianUpdate(void) {
       s16 dx = heroX() - moth.x;
       moth.x += dx > speed + 1 ? speed + 1 : dx < -speed - 1 ? -speed - 1 : dx;
       if (dx == 0 || ++moth.timer == TRACK_FRAMES) {
+        moth.state = WIND_UP;
+        moth.timer = WIND_UP_FRAMES;
+      }
+      break;
+    }
+    case WIND_UP:
+      moth.y = moth.sweepY - 4 + (moth.timer & 2);
+      if (--moth.timer == 0) {
         moth.state = DIVE;
         moth.vy = 0;
         moth.fallY = FIXED(moth.y);
       }
       break;
-    }
     case DIVE:
       moth.vy = moth.vy + DIVE_GRAVITY > DIVE_MAX ? DIVE_MAX : moth.vy + DIVE_GRAVITY;
       moth.fallY += moth.vy;

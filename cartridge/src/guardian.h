@@ -4,8 +4,8 @@
 
 /* The Gloamwing, the great moth that keeps the last great lantern dark. When the hero comes into
  * its arena (the screen at the level's end) the camera stays there and the moth comes down. It
- * sweeps to and fro above, then hovers over the hero and drops; landing stuns it for a moment, in
- * which a stomp on its back hurts it. Three stomps and it scatters into light, and the great
+ * sweeps to and fro above, then hovers over the hero, shivers and drops; landing stuns it for a
+ * moment, in which a stomp on its back hurts it. Three stomps and it scatters into light, and the great
  * lantern can be lit. Touching it while it is not stunned hurts. */
 
 void guardianClear(void);

@@ -15,21 +15,29 @@ _Static_assert(LEVEL1_HEIGHT == LEVEL_HEIGHT && LEVEL2_HEIGHT == LEVEL_HEIGHT &&
   .fireflies = LEVEL##n##_FIREFLIES, .index = n - 1
 
 static const LevelRecord mossyHollow = {
-    .name = "MOSSY HOLLOW", .password = PASSWORD('M', 'O', 'S', 'S'), .song = SONG_FOREST, .look = LOOK_DUSK, MAP(1)};
+    .name = "MOSSY HOLLOW", .password = PASSWORD('M', 'O', 'S', 'S'), .song = SONG_FOREST, .look = LOOK_DUSK,
+    MAP(1)};
 static const LevelRecord willowSteps = {
-    .name = "WILLOW STEPS", .password = PASSWORD('W', 'I', 'L', 'L'), .song = SONG_FOREST, .look = LOOK_DUSK, MAP(2)};
+    .name = "WILLOW STEPS", .password = PASSWORD('W', 'I', 'L', 'L'), .song = SONG_FOREST, .look = LOOK_DUSK,
+    MAP(2)};
 static const LevelRecord glowwormGlade = {
-    .name = "GLOWWORM GLADE", .password = PASSWORD('G', 'L', 'O', 'W'), .song = SONG_NIGHT, .look = LOOK_NIGHT, MAP(3)};
+    .name = "GLOWWORM GLADE", .password = PASSWORD('G', 'L', 'O', 'W'), .song = SONG_NIGHT, .look = LOOK_NIGHT,
+    MAP(3)};
 static const LevelRecord starlightRidge = {
-    .name = "STARLIGHT RIDGE", .password = PASSWORD('S', 'T', 'A', 'R'), .song = SONG_NIGHT, .look = LOOK_NIGHT, MAP(4)};
+    .name = "STARLIGHT RIDGE", .password = PASSWORD('S', 'T', 'A', 'R'), .song = SONG_NIGHT, .look = LOOK_NIGHT,
+    MAP(4)};
 static const LevelRecord glimmercapCaves = {
-    .name = "GLIMMERCAP CAVES", .password = PASSWORD('C', 'A', 'P', 'S'), .song = SONG_CAVE, .look = LOOK_CAVE, MAP(5)};
+    .name = "GLIMMERCAP CAVES", .password = PASSWORD('C', 'A', 'P', 'S'), .song = SONG_CAVE, .look = LOOK_CAVE,
+    MAP(5)};
 static const LevelRecord echoingDeep = {
-    .name = "THE ECHOING DEEP", .password = PASSWORD('E', 'C', 'H', 'O'), .song = SONG_CAVE, .look = LOOK_CAVE, MAP(6)};
+    .name = "THE ECHOING DEEP", .password = PASSWORD('E', 'C', 'H', 'O'), .song = SONG_CAVE, .look = LOOK_CAVE,
+    MAP(6)};
 static const LevelRecord mistwaterFen = {
-    .name = "MISTWATER FEN", .password = PASSWORD('M', 'I', 'S', 'T'), .song = SONG_MARSH, .look = LOOK_MARSH, MAP(7)};
+    .name = "MISTWATER FEN", .password = PASSWORD('M', 'I', 'S', 'T'), .song = SONG_MARSH, .look = LOOK_MARSH,
+    MAP(7)};
 static const LevelRecord gloamingMire = {
-    .name = "THE GLOAMING MIRE", .password = PASSWORD('M', 'I', 'R', 'E'), .song = SONG_MARSH, .look = LOOK_MARSH, MAP(8)};
+    .name = "THE GLOAMING MIRE", .password = PASSWORD('M', 'I', 'R', 'E'), .song = SONG_MARSH, .look = LOOK_MARSH,
+    MAP(8)};
 
 const LevelRecord *const levelTable[LEVEL_COUNT] __attribute__((section(".leveltable"))) = {
     &mossyHollow, &willowSteps, &glowwormGlade, &starlightRidge,

@@ -21,7 +21,7 @@ typedef struct GameStatus {
   u8 refusals;        /* passwords refused since power-on */
   u8 menu;            /* the title's choice, the password slot */
   u8 cleared;         /* 1 once the great lantern is lit */
-  u8 pad;
+  u8 guardian;        /* what the guardian is doing: GUARDIAN_ below */
 } GameStatus;
 
 _Static_assert(__builtin_offsetof(GameStatus, playFrames) == 0x10, "status words stay where the tests read them");
@@ -34,5 +34,9 @@ _Static_assert(__builtin_offsetof(GameStatus, playFrames) == 0x10, "status words
 #define SCENE_CLEAR 6
 #define SCENE_ENDING 7
 #define SCENE_PASSWORD 8
+
+#define GUARDIAN_NONE 0      /* none in the level, or not woken yet */
+#define GUARDIAN_FIGHTING 1
+#define GUARDIAN_BEATEN 2
 
 #define STATUS ((GameStatus *)0xFF0010)

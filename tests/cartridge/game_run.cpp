@@ -70,8 +70,8 @@ GameRun PlayCartridge(const std::vector<std::string>& arguments, std::string_vie
 }
 
 uint32_t ImageLong(uint32_t address) {
-  return uint32_t{cartridgeImage[address]} << 24 | cartridgeImage[address + 1] << 16 | cartridgeImage[address + 2] << 8 |
-         cartridgeImage[address + 3];
+  const uint8_t* bytes = cartridgeImage + address;
+  return uint32_t{bytes[0]} << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
 }
 
 std::string Snapshot(const std::string& name) {

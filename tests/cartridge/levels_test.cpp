@@ -30,8 +30,8 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {"level1.input", 0, 900},  {"level2.input", 1, 1200}, {"level3.input", 2, 1200}, {"level4.input", 3, 1200},
-    {"level5.input", 4, 1200}, {"level6.input", 5, 1200}, {"level7.input", 6, 1200}, {"level8.input", 7, 1200},
+    {"level1.input", 0, 960},  {"level2.input", 1, 1380}, {"level3.input", 2, 1390}, {"level4.input", 3, 1500},
+    {"level5.input", 4, 1770}, {"level6.input", 5, 1200}, {"level7.input", 6, 1200}, {"level8.input", 7, 1200},
 };
 
 SaveSlot LoadSlot(const std::string& folder) {
@@ -141,6 +141,7 @@ TEST(CartridgeEnding, TheLastGreatLanternLeadsToTheCreditsAndBackToTheTitle) {
   ExpectNoFault(run);
   EXPECT_EQ(run.Byte(kStatusScene), kSceneTitle);
   EXPECT_EQ(run.Byte(kStatusGuardianHits), 3);
+  EXPECT_EQ(run.Byte(kStatusGuardian), kGuardianBeaten);
   EXPECT_GT(run.Word(kFirefliesGame), 0);
   EXPECT_GE(ColourCount(Snapshot("ending.png")), 16u);
   EXPECT_GE(ColourCount(Snapshot("credits.png")), 16u);

@@ -1,0 +1,197 @@
+// level-search: finds pad inputs that play a level of the cartridge from its start to its great
+// lantern, and writes them as an input script for the headless runner.
+//
+//   level-search --prefix SCRIPT [--rom FILE] [--until FRAME] --out SCRIPT
+//
+// SCRIPT's inputs are played until the level's first frame of play (the game's status block says
+// so: a level scene with a frame of play counted); from there the search decides every eight
+// frames what to hold next. It tries each pair of holds (the next eight frames and the eight
+// after them) and keeps the first of the best pair; a pair is judged by the hero's position over
+// it and the 40 frames that follow, the fireflies and stomps gathered on the way, and blows and
+// falls held against it. Each trial runs in a child process made by fork(), which starts with the
+// whole console as it stands: the console is one per process, and fork() is its save state. The
+// output is SCRIPT's lines up to the start of play, then the holds, then "-" once the great lantern
+// is lit.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/bus/bus.h"
+#include "console/console.h"
+#include "console/line_loop.h"
+#include "console/pad_buttons.h"
+#include "console/sound/audio.h"
+#include "console/sound_loop.h"
+#include "tools/farrowdell-headless/cartridge_file.h"
+#include "tools/farrowdell-headless/input_script.h"
+
+namespace {
+
+// The game's status block (cartridge/src/status.h) and firefly counter.
+constexpr uint32_t kScene = 0x0010, kHeroX = 0x0016, kHurts = 0x001D, kReturns = 0x001E, kStomps = 0x001C;
+constexpr uint32_t kGuardianHits = 0x001F, kPlayFrames = 0x0020, kCleared = 0x0024, kGuardian = 0x0025;
+constexpr uint32_t kFirefliesAct = 0x2E08;
+constexpr uint8_t kSceneLevel = 4;
+constexpr uint8_t kGuardianFighting = 1, kGuardianBeaten = 2;
+
+constexpr uint32_t kStep = 8;         // frames between decisions
+constexpr uint32_t kLookAhead = 40;   // frames judged after a pair of holds
+
+struct Hold {
+  uint16_t buttons;
+  const char* name;
+};
+constexpr uint16_t kRight = padButtonBits(PadButton::Right), kLeft = padButtonBits(PadButton::Left);
+constexpr uint16_t kJump = padButtonBits(PadButton::A);
+// Every hold the first step tries; the second step tries the first kSecondHolds of them.
+constexpr Hold kHolds[] = {{kRight, "RIGHT"}, {kRight | kJump, "RIGHT+A"}, {0, "-"},
+                           {kJump, "A"},      {kLeft, "LEFT"},           {kLeft | kJump, "LEFT+A"}};
+constexpr size_t kHoldCount = std::size(kHolds);
+constexpr size_t kSecondHolds = 4;
+
+LineLoop lineLoop;
+SoundClocks soundClocks;
+uint32_t frame = 0;
+
+void DiscardSound(const uint8_t*, uint32_t, void*) {}
+
+void PlayFrame(uint16_t buttons) {
+  ++frame;
+  busSetControllerState(buttons);
+  emulateM68kFrame(lineLoop);
+  emulateSoundFrame(soundClocks, true);
+}
+
+uint8_t Byte(uint32_t offset) { return busWorkRam()[offset]; }
+int Word(uint32_t offset) { return static_cast<int16_t>(Byte(offset) << 8 | Byte(offset + 1)); }
+
+// How good the game's state is, given the hero's furthest and mean position over the trial: the
+// mean rewards getting somewhere sooner. A blow is worth little (the hero carries on), a fall or
+// a faint a great deal (the hero goes back), the great lantern everything. In the guardian's
+// arena the way on is not to the right: there the score counts stomps on the guardian, and blows
+// weigh more, until it is beaten.
+double Judge(int furthest, double meanX) {
+  constexpr double kArena = 8000;   // more than any position in a level is worth
+  const uint8_t guardian = Byte(kGuardian);
+  const double position = Word(kHeroX) * 0.5 + furthest * 0.5 + meanX;
+  double score = guardian == kGuardianFighting ? kArena : guardian == kGuardianBeaten ? kArena + position : position;
+  score += Word(kFirefliesAct) * 120.0 + Byte(kStomps) * 50.0 + Byte(kGuardianHits) * 15000.0;
+  score -= Byte(kHurts) * (guardian == kGuardianFighting ? 2000.0 : 300.0) + Byte(kReturns) * 20000.0;
+  return Byte(kCleared) ? score + 1e6 : score;
+}
+
+// In a child: the two holds, then the second kept for the look-ahead.
+double Trial(const Hold& first, const Hold& second) {
+  int furthest = Word(kHeroX);
+  double sum = 0;
+  uint32_t frames = 0;
+  for (uint32_t i = 0; i < 2 * kStep + kLookAhead && !Byte(kCleared); ++i) {
+    PlayFrame(i < kStep ? first.buttons : second.buttons);
+    furthest = std::max(furthest, Word(kHeroX));
+    sum += Word(kHeroX);
+    ++frames;
+  }
+  return Judge(furthest, sum / frames);
+}
+
+// Every pair's score, two trials at a time.
+std::vector<double> TryEveryPair() {
+  std::vector<double> scores(kHoldCount * kSecondHolds);
+  for (size_t pair = 0; pair < scores.size(); pair += 2) {
+    pid_t children[2];
+    int pipes[2][2];
+    for (size_t k = 0; k < 2; ++k) {
+      if (pipe(pipes[k]) != 0) std::exit(1);
+      children[k] = fork();
+      if (children[k] == 0) {
+        const double score = Trial(kHolds[(pair + k) / kSecondHolds], kHolds[(pair + k) % kSecondHolds]);
+        _exit(write(pipes[k][1], &score, sizeof score) == sizeof score ? 0 : 1);
+      }
+      close(pipes[k][1]);
+    }
+    for (size_t k = 0; k < 2; ++k) {
+      if (read(pipes[k][0], &scores[pair + k], sizeof(double)) != sizeof(double)) scores[pair + k] = -1e18;
+      close(pipes[k][0]);
+      waitpid(children[k], nullptr, 0);
+    }
+  }
+  return scores;
+}
+
+// The first hold of the best pair; a tie keeps the hold already held, else takes the earlier one.
+size_t ChooseHold(size_t current) {
+  const std::vector<double> scores = TryEveryPair();
+  size_t chosen = 0;
+  double best = -1e18;
+  for (size_t hold = 0; hold < kHoldCount; ++hold) {
+    const auto first = scores.begin() + static_cast<std::ptrdiff_t>(hold * kSecondHolds);
+    const double score = *std::max_element(first, first + kSecondHolds);
+    if (score > best + (hold == current ? -0.5 : 0.5)) {
+      best = score;
+      chosen = hold;
+    }
+  }
+  return chosen;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "level-search: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string romPath, prefixPath, outPath;
+  uint32_t until = 9000;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--rom") romPath = argv[i + 1];
+    else if (option == "--prefix") prefixPath = argv[i + 1];
+    else if (option == "--out") outPath = argv[i + 1];
+    else if (option == "--until") until = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    else return Fail("unknown option " + option);
+  }
+  if (prefixPath.empty() || outPath.empty()) return Fail("needs --prefix SCRIPT and --out SCRIPT");
+
+  std::vector<uint8_t> romFile;
+  CartridgeImage cartridge;
+  std::string error;
+  if (romPath.empty() ? !BuiltInCartridge(cartridge) : !LoadCartridgeFile(romPath, romFile, cartridge, error))
+    return Fail(romPath.empty() ? "no cartridge is built in" : error);
+  InputScript prefix;
+  if (!prefix.Load(prefixPath, error)) return Fail(error);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!consoleInit(cartridge.bytes, cartridge.length)) return Fail("Unable to initialise emulator");
+  audioSetBlockSink(DiscardSound, nullptr);
+
+  while (frame < until && !(Byte(kScene) == kSceneLevel && Word(kPlayFrames) > 0)) {
+    PlayFrame(prefix.ButtonsAt(frame + 1));
+  }
+  std::ostringstream script;
+  std::ifstream prefixFile(prefixPath);
+  for (std::string line; std::getline(prefixFile, line);) {
+    if (!line.empty() && line[0] != '#' && std::strtoul(line.c_str(), nullptr, 10) <= frame) script << line << "\n";
+  }
+
+  size_t held = kHoldCount;
+  while (frame < until && !Byte(kCleared)) {
+    const size_t hold = ChooseHold(held);
+    if (hold != held) script << frame + 1 << " " << kHolds[hold].name << "\n";
+    held = hold;
+    for (uint32_t i = 0; i < kStep; ++i) PlayFrame(kHolds[hold].buttons);
+    std::fprintf(stderr, "frame %u: %s, hero at %d, %d fireflies, %d stomps, %d blows, %d returns\n", frame,
+                 kHolds[hold].name, Word(kHeroX), Word(kFirefliesAct), Byte(kStomps), Byte(kHurts), Byte(kReturns));
+  }
+  script << frame + 1 << " -\n";
+  std::ofstream(outPath) << script.str();
+  if (!Byte(kCleared)) return Fail("the great lantern was not reached by frame " + std::to_string(until));
+  return 0;
+}
