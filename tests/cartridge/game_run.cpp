@@ -97,6 +97,23 @@ uint32_t LastScriptFrame(std::string_view script) {
   return last;
 }
 
+std::string PasswordInput(std::string_view word, uint32_t& start) {
+  std::string text = "1 -\n200 DOWN\n204 -\n208 DOWN\n212 -\n220 START\n224 -\n";
+  uint32_t frame = 300;
+  const auto press = [&](const char* button) {
+    text += std::to_string(frame) + " " + button + "\n" + std::to_string(frame + 2) + " -\n";
+    frame += 4;
+  };
+  for (size_t slot = 0; slot < word.size(); ++slot) {
+    const int steps = word[slot] - 'A';
+    for (int i = 0; i < (steps <= 13 ? steps : 26 - steps); ++i) press(steps <= 13 ? "UP" : "DOWN");
+    if (slot + 1 < word.size()) press("RIGHT");
+  }
+  start = frame;
+  press("START");
+  return text;
+}
+
 size_t ColourCount(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) return 0;

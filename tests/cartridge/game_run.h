@@ -76,6 +76,11 @@ std::string Script(const std::string& name);
 // The frame of a script's last line.
 uint32_t LastScriptFrame(std::string_view script);
 
+// Lines of an input script that choose PASSWORD on the title, turn each letter to the word's the
+// shorter way round (UP goes forward from A, DOWN back from A to Z), and press START. `start`
+// becomes the frame of that START; the level's card follows about 120 frames later, its play 300.
+std::string PasswordInput(std::string_view word, uint32_t& start);
+
 // Distinct colours in a picture the runner wrote; 0 when it cannot be read.
 size_t ColourCount(const std::string& path);
 

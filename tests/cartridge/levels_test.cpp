@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/save_slot.h"
@@ -75,26 +74,6 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, CartridgeLevel, ::testing::ValuesIn(kLevels
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                            return "Level" + std::to_string(info.param.index + 1);
                          });
-
-// Lines of an input script that choose PASSWORD on the title, turn each letter to the word's with
-// the shorter way round (UP goes forward from A, DOWN back from A to Z), and press START. `start`
-// becomes the frame of that START.
-std::string PasswordInput(std::string_view word, uint32_t& start) {
-  std::string text = "1 -\n200 DOWN\n204 -\n208 DOWN\n212 -\n220 START\n224 -\n";
-  uint32_t frame = 300;
-  const auto press = [&](const char* button) {
-    text += std::to_string(frame) + " " + button + "\n" + std::to_string(frame + 2) + " -\n";
-    frame += 4;
-  };
-  for (size_t slot = 0; slot < word.size(); ++slot) {
-    const int steps = word[slot] - 'A';
-    for (int i = 0; i < (steps <= 13 ? steps : 26 - steps); ++i) press(steps <= 13 ? "UP" : "DOWN");
-    if (slot + 1 < word.size()) press("RIGHT");
-  }
-  start = frame;
-  press("START");
-  return text;
-}
 
 struct PasswordCase {
   const char* word;
