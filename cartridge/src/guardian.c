@@ -26,6 +26,7 @@
 #define DIVE_MAX 0x700
 #define STUNNED_FRAMES 120     /* less for each stomp */
 #define FALLEN_FRAMES 100
+#define STOMP_SAFE_FRAMES 40
 
 enum { ABSENT, ASLEEP, ENTER, SWEEP, TRACK, WIND_UP, DIVE, STUNNED, RISE, FALLEN, BEATEN };
 
@@ -62,8 +63,10 @@ void guardianPlace(s16 x, s16 y) {
 
 u8 guardianStanding(void) { return moth.state != ABSENT && moth.state != BEATEN; }
 
+/* The hero bounces off safe: the moth rises at once, as fast as the bounce. */
 static void stomped(void) {
   heroBounce(padHeld);
+  hero.invulnerable = STOMP_SAFE_FRAMES;
   ++moth.hits;
   ++STATUS->guardianHits;
   moth.flash = 40;

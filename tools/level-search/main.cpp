@@ -1,14 +1,16 @@
 // level-search: finds pad inputs that play a level of the cartridge from its start to its great
 // lantern, and writes them as an input script for the headless runner.
 //
-//   level-search --prefix SCRIPT [--rom FILE] [--until FRAME] --out SCRIPT
+//   level-search --prefix SCRIPT [--rom FILE] [--from FRAME] [--until FRAME] --out SCRIPT
 //
 // SCRIPT's inputs are played until the level's first frame of play (the game's status block says
-// so: a level scene with a frame of play counted); from there the search decides every eight
+// so: a level scene with a frame of play counted), or up to FRAME with --from, to go on from part
+// of the way through a level; from there the search decides every eight
 // frames what to hold next. It tries each pair of holds (the next eight frames and the eight
 // after them) and keeps the first of the best pair; a pair is judged by the hero's position over
 // it and the 40 frames that follow, the fireflies and stomps gathered on the way, and blows and
-// falls held against it. Each trial runs in a child process made by fork(), which starts with the
+// falls held against it. When the hero has got no further for a while (a raft or a lift to wait
+// for), the judging looks 160 frames ahead instead, until it does. Each trial runs in a child process made by fork(), which starts with the
 // whole console as it stands: the console is one per process, and fork() is its save state. The
 // output is SCRIPT's lines up to the start of play, then the holds, then "-" once the great lantern
 // is lit.
@@ -35,14 +37,18 @@
 namespace {
 
 // The game's status block (cartridge/src/status.h) and firefly counter.
-constexpr uint32_t kScene = 0x0010, kHeroX = 0x0016, kHurts = 0x001D, kReturns = 0x001E, kStomps = 0x001C;
+constexpr uint32_t kScene = 0x0010, kHeroX = 0x0016, kHearts = 0x001A, kStomps = 0x001C, kHurts = 0x001D;
+constexpr uint32_t kReturns = 0x001E;
 constexpr uint32_t kGuardianHits = 0x001F, kPlayFrames = 0x0020, kCleared = 0x0024, kGuardian = 0x0025;
 constexpr uint32_t kFirefliesAct = 0x2E08;
+constexpr uint32_t kCheckpointX = 0x2A06;   // where the last lit lantern stands (cartridge/src/game.h)
 constexpr uint8_t kSceneLevel = 4;
 constexpr uint8_t kGuardianFighting = 1, kGuardianBeaten = 2;
 
-constexpr uint32_t kStep = 8;         // frames between decisions
-constexpr uint32_t kLookAhead = 40;   // frames judged after a pair of holds
+constexpr uint32_t kStep = 8;            // frames between decisions
+constexpr uint32_t kLookAhead = 40;      // frames judged after a pair of holds
+constexpr uint32_t kLongLookAhead = 160;  // when the hero is stuck
+constexpr uint32_t kStuckSteps = 24;     // decisions without getting further that count as stuck
 
 struct Hold {
   uint16_t buttons;
@@ -59,6 +65,7 @@ constexpr size_t kSecondHolds = 4;
 LineLoop lineLoop;
 SoundClocks soundClocks;
 uint32_t frame = 0;
+uint32_t lookAhead = kLookAhead;
 
 void DiscardSound(const uint8_t*, uint32_t, void*) {}
 
@@ -74,16 +81,20 @@ int Word(uint32_t offset) { return static_cast<int16_t>(Byte(offset) << 8 | Byte
 
 // How good the game's state is, given the hero's furthest and mean position over the trial: the
 // mean rewards getting somewhere sooner. A blow is worth little (the hero carries on), a fall or
-// a faint a great deal (the hero goes back), the great lantern everything. In the guardian's
-// arena the way on is not to the right: there the score counts stomps on the guardian, and blows
-// weigh more, until it is beaten.
+// a faint a great deal (the hero goes back), the great lantern everything; a lantern lit further
+// on is worth its distance twice over, as that is where a faint sends the hero. In the guardian's
+// arena the way on is not to the right: there the score counts stomps on the guardian, and each
+// heart kept, until it is beaten.
 double Judge(int furthest, double meanX) {
   constexpr double kArena = 8000;   // more than any position in a level is worth
   const uint8_t guardian = Byte(kGuardian);
   const double position = Word(kHeroX) * 0.5 + furthest * 0.5 + meanX;
   double score = guardian == kGuardianFighting ? kArena : guardian == kGuardianBeaten ? kArena + position : position;
-  score += Word(kFirefliesAct) * 120.0 + Byte(kStomps) * 50.0 + Byte(kGuardianHits) * 15000.0;
-  score -= Byte(kHurts) * (guardian == kGuardianFighting ? 2000.0 : 300.0) + Byte(kReturns) * 20000.0;
+  score += Word(kFirefliesAct) * 120.0 + Byte(kStomps) * 50.0 + Word(kCheckpointX) * 2.0;
+  score += Byte(kGuardianHits) * 15000.0 + Byte(kHearts) * (guardian == kGuardianFighting ? 6000.0 : 600.0);
+  score -= Byte(kHurts) * 300.0 + Byte(kReturns) * 20000.0;
+  // No heart left: the return to the lantern is coming.
+  if (Byte(kHearts) == 0) score -= 20000.0;
   return Byte(kCleared) ? score + 1e6 : score;
 }
 
@@ -92,7 +103,7 @@ double Trial(const Hold& first, const Hold& second) {
   int furthest = Word(kHeroX);
   double sum = 0;
   uint32_t frames = 0;
-  for (uint32_t i = 0; i < 2 * kStep + kLookAhead && !Byte(kCleared); ++i) {
+  for (uint32_t i = 0; i < 2 * kStep + lookAhead && !Byte(kCleared); ++i) {
     PlayFrame(i < kStep ? first.buttons : second.buttons);
     furthest = std::max(furthest, Word(kHeroX));
     sum += Word(kHeroX);
@@ -150,13 +161,14 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   std::string romPath, prefixPath, outPath;
-  uint32_t until = 9000;
+  uint32_t until = 9000, from = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--rom") romPath = argv[i + 1];
     else if (option == "--prefix") prefixPath = argv[i + 1];
     else if (option == "--out") outPath = argv[i + 1];
     else if (option == "--until") until = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    else if (option == "--from") from = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     else return Fail("unknown option " + option);
   }
   if (prefixPath.empty() || outPath.empty()) return Fail("needs --prefix SCRIPT and --out SCRIPT");
@@ -172,9 +184,8 @@ int main(int argc, char** argv) {
   if (!consoleInit(cartridge.bytes, cartridge.length)) return Fail("Unable to initialise emulator");
   audioSetBlockSink(DiscardSound, nullptr);
 
-  while (frame < until && !(Byte(kScene) == kSceneLevel && Word(kPlayFrames) > 0)) {
-    PlayFrame(prefix.ButtonsAt(frame + 1));
-  }
+  const auto started = [from] { return from ? frame >= from : Byte(kScene) == kSceneLevel && Word(kPlayFrames) > 0; };
+  while (frame < until && !started()) PlayFrame(prefix.ButtonsAt(frame + 1));
   std::ostringstream script;
   std::ifstream prefixFile(prefixPath);
   for (std::string line; std::getline(prefixFile, line);) {
@@ -182,11 +193,16 @@ int main(int argc, char** argv) {
   }
 
   size_t held = kHoldCount;
+  int furthest = Word(kHeroX);
+  uint32_t stuck = 0;
   while (frame < until && !Byte(kCleared)) {
+    lookAhead = stuck >= kStuckSteps ? kLongLookAhead : kLookAhead;
     const size_t hold = ChooseHold(held);
     if (hold != held) script << frame + 1 << " " << kHolds[hold].name << "\n";
     held = hold;
     for (uint32_t i = 0; i < kStep; ++i) PlayFrame(kHolds[hold].buttons);
+    stuck = Word(kHeroX) > furthest || Byte(kGuardian) == kGuardianFighting ? 0 : stuck + 1;
+    furthest = std::max(furthest, static_cast<int>(Word(kHeroX)));
     std::fprintf(stderr, "frame %u: %s, hero at %d, %d fireflies, %d stomps, %d blows, %d returns\n", frame,
                  kHolds[hold].name, Word(kHeroX), Word(kFirefliesAct), Byte(kStomps), Byte(kHurts), Byte(kReturns));
   }
