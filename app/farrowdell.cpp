@@ -1,18 +1,176 @@
 #include "app/farrowdell.h"
 
+#include "app/state_game.h"
+#include "app/state_pause.h"
 #include "vyr/debug/debug.h"
+
+using vyr::render::Vector2;
+
+namespace {
+
+constexpr const char* kTitle = "FARROWDELL";
+constexpr const char* kBackgroundFile = "/emu_bg.png";
+
+// The world's origin at the centre of a window of this size: the camera sits at its bottom-left
+// corner, just in front of the background.
+vyr::render::Vector3 CameraPosition(int32_t width, int32_t height) {
+  return {-width / 2.0f, -height / 2.0f, 0.1f};
+}
+
+std::unique_ptr<vyr::render::Quad> WindowQuad(int32_t width, int32_t height) {
+  return std::make_unique<vyr::render::Quad>(vyr::render::Quad::PlaneXY, Vector2{width / 2.0f, height / 2.0f});
+}
+
+}  // namespace
 
 Farrowdell::Farrowdell() : Application("Farrowdell") {}
 
+Farrowdell::~Farrowdell() = default;
+
 bool Farrowdell::Initialise() {
-  vyr::debug::PrintLine("Farrowdell");
+  fileSystem_ = std::make_unique<vyr::io::FileSystem>();
+  resourceManager_ = std::make_unique<vyr::io::ResourceManager>();
+  resourceManager_->SetResourceDirectory<vyr::render::Texture>("textures");
+  settingsStore_ = std::make_unique<SettingsStore>(fileSystem_.get());
+
+  if (!vyr::render::WindowSDL::IsDisplayAvailable()) {
+    vyr::debug::PrintLine("Farrowdell needs a desktop session (X11 or Wayland) to open its window; "
+                          "farrowdell-headless plays the game without one.");
+    return false;
+  }
+  window_ = std::make_unique<vyr::render::WindowSDL>(kTitle, settings_.resolution.width, settings_.resolution.height,
+                                                      false);
+  renderer_ = std::make_unique<vyr::render::RendererOpenGL>(window_->GetDeviceContext());
+  const int32_t width = window_->GetClientWidth();
+  const int32_t height = window_->GetClientHeight();
+  viewport_ = std::make_unique<vyr::render::Viewport>(width, height, vyr::render::Viewport::OrthographicPixels);
+  camera_ = std::make_unique<vyr::render::Camera>();
+  viewport_->SetClearColour({0.0f, 0.0f, 0.0f, 1.0f});
+  camera_->SetPosition(CameraPosition(width, height));
+  if (!renderer_->Initialise()) {
+    vyr::debug::PrintLine("Failed to intialise renderer - please check your graphics device drivers");
+    return false;
+  }
+
+  keyboard_ = std::make_unique<vyr::input::Keyboard>();
+  mouse_ = std::make_unique<vyr::input::Mouse>();
+  gamepad_ = std::make_unique<vyr::input::Gamepad>();
+
+  pauseState_ = std::make_unique<StatePause>(*this, &settings_, &stateManager_, resourceManager_.get(),
+                                             fileSystem_.get(), window_.get());
+  gameState_ = std::make_unique<StateGame>(&stateManager_, resourceManager_.get(), &settings_, *settingsStore_,
+                                           width, height, kCanvasWidth, kCanvasHeight, window_.get(),
+                                           pauseState_.get());
+  stateManager_.PushState(gameState_.get());
+
+  // A first run follows the desktop: full screen at the size of the display.
+  if (!settingsStore_->LoadSettings(settings_)) {
+    settings_ = Settings{};
+    settings_.resolution = {window_->GetDisplayWidth(settings_.displayIdx),
+                            window_->GetDisplayHeight(settings_.displayIdx)};
+    settings_.fullscreen = true;
+    settingsStore_->SaveSettings(settings_);
+  }
+  ApplyVideoSettings();
+
+  backgroundTexture_ = std::make_unique<vyr::render::TextureOpenGL>();
+  if (backgroundTexture_->Load(resourceManager_->GetResourceDirectory<vyr::render::Texture>() + kBackgroundFile)) {
+    backgroundMaterial_ = std::make_unique<vyr::render::Material>();
+    backgroundMaterial_->SetDiffuseColour({1.0f, 1.0f, 1.0f, 1.0f});
+    backgroundMaterial_->AddTexture(backgroundTexture_.get());
+    backgroundQuad_ = WindowQuad(window_->GetClientWidth(), window_->GetClientHeight());
+  }
+  window_->ShowCursor(false);
+
+  vyr::debug::PrintLine("\nF A R R O W D E L L");
+  vyr::debug::PrintLine("Farrowdell for PC. Copyright (c) the Farrowdell PC developers. All rights reserved.");
+  vyr::debug::PrintLine("https://farrowdell.example/\n");
+  ShowNotices();
   return true;
 }
 
-void Farrowdell::Shutdown() {}
+// What the settings store had to say about the save files reaches the player in the game.
+void Farrowdell::ShowNotices() {
+  for (const std::string& notice : settingsStore_->TakeNotices()) gameState_->ShowNotice(notice);
+}
 
-// The services and states join here as they are built; until then the program ends after its
-// first update.
-bool Farrowdell::Update(float) { return false; }
+// Messages are pumped before the devices are read: SDL's key and controller state is what the
+// pump has brought in, so input reaches the states in the same iteration.
+bool Farrowdell::Update(float deltaTime) {
+  const bool windowOpen = window_->PumpMessages();
+  keyboard_->Update();
+  mouse_->Update();
+  gamepad_->Update();
+  const bool statesRunning = stateManager_.Update(deltaTime, *keyboard_, *mouse_, *gamepad_);
+  ShowNotices();
+  return windowOpen && statesRunning;
+}
 
-void Farrowdell::Render() {}
+void Farrowdell::Render() {
+  renderer_->BeginFrame(*viewport_, window_->GetDeviceContext());
+  renderer_->ClearColour();
+  renderer_->ClearDepth();
+  if (backgroundMaterial_ != nullptr) {
+    backgroundMaterial_->Bind(backgroundQuad_->GetTransform(), camera_->GetViewMatrix(),
+                              renderer_->GetProjectionMatrix());
+    renderer_->SetAlphaBlending(vyr::render::Renderer::BlendOff);
+    renderer_->DrawVertexBuffer(backgroundQuad_->GetVertexBuffer(), backgroundQuad_->GetIndexBuffer());
+    backgroundMaterial_->Unbind();
+  }
+  stateManager_.Render(*renderer_, *camera_, *viewport_);
+  renderer_->SwapBuffers();
+  renderer_->EndFrame();
+}
+
+void Farrowdell::FollowClientSize() {
+  const int32_t width = window_->GetClientWidth();
+  const int32_t height = window_->GetClientHeight();
+  viewport_->Resize(width, height);
+  camera_->SetPosition(CameraPosition(width, height));
+  renderer_->OnResize(width, height);
+  if (backgroundQuad_ != nullptr) backgroundQuad_ = WindowQuad(width, height);
+}
+
+// A switch to or from full screen that the system refuses leaves a framed 640 × 448 window, and
+// everything sized by the window follows it there too.
+void Farrowdell::ApplyVideoSettings() {
+  if (window_ != nullptr && renderer_ != nullptr) {
+    const int32_t display = settings_.displayIdx;
+    const int32_t width = settings_.fullscreen ? window_->GetDisplayWidth(display) : settings_.resolution.width;
+    const int32_t height = settings_.fullscreen ? window_->GetDisplayHeight(display) : settings_.resolution.height;
+    if (window_->IsFullscreen() && lastAppliedDisplay_ != display) {
+      window_->SetFullscreen(false, display);
+      lastAppliedDisplay_ = display;
+    }
+    if (window_->Resize(width, height, !settings_.fullscreen)) {
+      if (window_->IsFullscreen() != settings_.fullscreen && !window_->SetFullscreen(settings_.fullscreen, display)) {
+        window_->Resize(kFallbackWidth, kFallbackHeight, true);
+      }
+      FollowClientSize();
+    }
+    renderer_->EnableVSync(settings_.vsync);
+  }
+  if (gameState_ != nullptr) gameState_->rebuildPresentation();
+  settingsStore_->SaveSettings(settings_);
+}
+
+// The game state goes first: it stops the emulation threads. The background's texture is
+// released while the renderer's context still exists.
+void Farrowdell::Shutdown() {
+  gameState_.reset();
+  pauseState_.reset();
+  gamepad_.reset();
+  mouse_.reset();
+  keyboard_.reset();
+  window_->SetFullscreen(false, 0);
+  backgroundQuad_.reset();
+  backgroundMaterial_.reset();
+  backgroundTexture_.reset();
+  camera_.reset();
+  viewport_.reset();
+  renderer_.reset();
+  window_.reset();
+  settingsStore_.reset();
+  resourceManager_.reset();
+  fileSystem_.reset();
+}

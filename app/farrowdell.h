@@ -1,14 +1,84 @@
 #pragma once
 
-#include "vyr/framework/application.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
 
-// The program's application object: creates every service, runs the states, shuts down in order.
+#include "game/settings.h"
+#include "game/settings_store.h"
+#include "vyr/framework/application.h"
+#include "vyr/gamekit/state_manager.h"
+#include "vyr/input/gamepad.h"
+#include "vyr/input/keyboard.h"
+#include "vyr/input/mouse.h"
+#include "vyr/io/file_system.h"
+#include "vyr/io/resource_manager.h"
+#include "vyr/render/entity.h"
+#include "vyr/render/material.h"
+#include "vyr/render/primitive.h"
+#include "vyr/render/renderer_opengl.h"
+#include "vyr/render/texture_opengl.h"
+#include "vyr/render/viewport.h"
+#include "vyr/render/window_sdl.h"
+
+class StateGame;
+class StatePause;
+
+// The program's application object: creates every service and both states in order, applies the
+// video settings to the window, and runs the state stack once per main-loop iteration.
 class Farrowdell : public vyr::framework::Application {
  public:
-  Farrowdell();
+  // The console's canvas, which the game state presents.
+  static constexpr int32_t kCanvasWidth = 912;
+  static constexpr int32_t kCanvasHeight = 524;
+  // Where a refused switch to or from full screen leaves the window.
+  static constexpr int32_t kFallbackWidth = 640;
+  static constexpr int32_t kFallbackHeight = 448;
 
+  Farrowdell();
+  ~Farrowdell() override;
+
+  // False, with one line on standard output, when there is no desktop session to show a window in.
   bool Initialise() override;
   void Shutdown() override;
   bool Update(float deltaTime) override;
   void Render() override;
+
+  // Applies resolution, full screen, display and vertical sync to the window and everything
+  // sized by it, then saves the settings.
+  void ApplyVideoSettings();
+
+  vyr::render::WindowSDL& GetWindow() { return *window_; }
+  vyr::render::Viewport& GetViewport() { return *viewport_; }
+  StateGame& GetGameState() { return *gameState_; }
+  StatePause& GetPauseState() { return *pauseState_; }
+  Settings& GetSettings() { return settings_; }
+  bool HasBackground() const { return backgroundQuad_ != nullptr; }
+
+ private:
+  // Viewport, camera, renderer and background follow the window's client size.
+  void FollowClientSize();
+  // Each notice the settings store has for the player, shown by the game state.
+  void ShowNotices();
+
+  // Declared so that, should they outlive Shutdown, each goes before what it uses.
+  Settings settings_;
+  std::unique_ptr<vyr::io::FileSystem> fileSystem_;
+  std::unique_ptr<vyr::io::ResourceManager> resourceManager_;
+  std::unique_ptr<SettingsStore> settingsStore_;
+  std::unique_ptr<vyr::render::WindowSDL> window_;
+  std::unique_ptr<vyr::render::RendererOpenGL> renderer_;
+  std::unique_ptr<vyr::render::Viewport> viewport_;
+  std::unique_ptr<vyr::render::Camera> camera_;
+  std::unique_ptr<vyr::input::Keyboard> keyboard_;
+  std::unique_ptr<vyr::input::Mouse> mouse_;
+  std::unique_ptr<vyr::input::Gamepad> gamepad_;
+  std::unique_ptr<vyr::render::TextureOpenGL> backgroundTexture_;
+  std::unique_ptr<vyr::render::Material> backgroundMaterial_;
+  std::unique_ptr<vyr::render::Quad> backgroundQuad_;
+  vyr::gamekit::StateManager stateManager_;
+  std::unique_ptr<StatePause> pauseState_;
+  std::unique_ptr<StateGame> gameState_;
+  // The display that ApplyVideoSettings last took a full-screen window off; none at first.
+  std::optional<int32_t> lastAppliedDisplay_;
 };

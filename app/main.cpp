@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "app/farrowdell.h"
@@ -18,10 +16,11 @@ void EnterInstallFolder() {
 
 }  // namespace
 
+// Status 0 once the main loop has run and ended; 1 when start-up failed (for example with no
+// desktop session to show the window in).
 int main() {
   vyr::debug::InstallCrashHandler();
   EnterInstallFolder();
   Farrowdell application;
-  vyr::framework::RunApplication(application);
-  return 0;
+  return vyr::framework::RunApplication(application) ? 0 : 1;
 }

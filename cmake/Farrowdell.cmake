@@ -17,17 +17,18 @@ function(farrowdell_add_subfolders)
   endforeach()
 endfunction()
 
-# farrowdell_add_test(NAME SOURCES src... [LIBS lib...] [LABELS label...])
+# farrowdell_add_test(NAME SOURCES src... [LIBS lib...] [LABELS label...] [ENVIRONMENT NAME=VALUE...])
 # A GoogleTest executable registered with CTest. Every test carries the label "unit" unless
-# LABELS says otherwise; the sanitizer run of CI selects by that label.
+# LABELS says otherwise; the sanitizer run of CI selects by that label. ENVIRONMENT entries are
+# set for every test of the executable.
 function(farrowdell_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # farrowdell_add_benchmark(NAME SOURCES src... [LIBS lib...])

@@ -63,8 +63,10 @@ bool EmulatorThread::StartClockUnlessPaused() {
   return true;
 }
 
-// One frame at most per pass, however many are due: time beyond a frame period is dropped, so
-// the 68000 never hurries to make up for a late pass.
+// One frame at most per pass, however many are due: whole frame periods beyond it are dropped, so
+// the 68000 never hurries to make up for a late pass. The part of a period that had already run
+// when the pass came is kept, so frames start 1/60 s apart on average: dropping it too would lose
+// up to a rest's length (about 1 ms) every frame and run the game near 58 frames a second.
 void EmulatorThread::Entry() {
   soundThread_.Run();
   soundThread_.SetPriority(Critical);
@@ -73,8 +75,8 @@ void EmulatorThread::Entry() {
       const double now = clock_.Seconds();
       accumulator_ += now - lastClock_;
       lastClock_ = now;
-      if (framesDue(accumulator_) > 0) {
-        accumulator_ = 0.0;
+      if (const int32_t due = framesDue(accumulator_); due > 0) {
+        accumulator_ -= due * kFramePeriod;
         EmulateFrame();
       }
       // Compared as a difference, so the counters may wrap.

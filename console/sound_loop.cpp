@@ -1,7 +1,6 @@
 #include "console/sound_loop.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "console/sound/audio.h"
 #include "console/sound/psg.h"
@@ -25,7 +24,8 @@
 //
 // That also lets the PSG go further: nothing reads it but the mixer, so its updates wait until
 // the mixer's next output, a write of the Z80's, a letting go or the end of the frame, and then
-// run in a row.
+// run in a row; and a mixer output at which the PSG's state says its output cannot have changed
+// yet does not need them either.
 //
 // Between iterations every clock is below its chip's period (each iteration adds 7 and takes the
 // period off at most once), which the arithmetic below relies on.
@@ -41,11 +41,6 @@ uint64_t advanceClock(uint64_t& clock, uint64_t period, uint64_t iterations) {
   return total / period;
 }
 
-// The most iterations over which the clock gives its chip at most `ticks` ticks.
-uint64_t iterationsForTicks(uint64_t clock, uint64_t period, uint64_t ticks) {
-  return ((ticks + 1) * period - 1 - clock) / kMasterClocksPerIteration;
-}
-
 // Z80 steps ahead that only count down the current instruction's wait: no reset to serve, no
 // prefix in progress, no EI about to take effect.
 uint64_t quietZ80Steps() {
@@ -58,29 +53,33 @@ void skipZ80Steps(uint64_t steps) { z80.wait -= static_cast<int32_t>(steps); }
 uint64_t quietFmTicks() { return static_cast<uint64_t>(std::max(audioMix.fmCountdown, 0)); }
 void skipFmTicks(uint64_t ticks) { audioMix.fmCountdown -= static_cast<int32_t>(ticks); }
 
-// Mixer ticks ahead before the one that emits a sample frame.
+// Mixer ticks ahead before the one that emits a sample frame: the whole numbers below the
+// distance to it (without std::ceil, a library call on the baseline x86-64).
 uint64_t quietMixerTicks() {
   const double distance = kClocksPerOutputSample - audioMix.mixerAccumulator;
-  return distance > 1.0 ? static_cast<uint64_t>(std::ceil(distance)) - 1 : 0;
+  if (distance <= 1.0) return 0;
+  const auto whole = static_cast<uint64_t>(distance);
+  return static_cast<double>(whole) == distance ? whole - 1 : whole;
 }
 // The accumulator holds whole multiples of 2^-45 below 256 (it starts at 0 and moves by 1 and by
 // the samples' spacing, itself such a multiple), all exact in a double: adding n at once gives
 // the same bits as n additions of 1.
 void skipMixerTicks(uint64_t ticks) { audioMix.mixerAccumulator += static_cast<double>(ticks); }
 
-// One chip's share of the frame's iterations: its clock, the iterations it has caught up with,
-// and the iteration of its next event.
-template <uint64_t kPeriod, uint64_t (*quietTicks)(), void (*skipTicks)(uint64_t), void (*tick)()>
-class Lane {
+// The share of the frame's iterations of a chip that ticks on every one: the FM chip, whose 7
+// master clocks a tick match the iteration's (its clock takes 7 and gives 7 each time, so it
+// never changes), and the mixer. It keeps the iterations it has caught up with and the iteration
+// of its next event.
+template <uint64_t (*quietTicks)(), void (*skipTicks)(uint64_t), void (*tick)()>
+class EveryIterationLane {
  public:
-  Lane(uint64_t& clock, bool runs) : clock_(clock), runs_(runs) { Schedule(); }
+  explicit EveryIterationLane(bool runs) : runs_(runs) { Schedule(); }
 
   uint64_t Next() const { return next_; }
 
-  // The quiet iterations before the event, then the event's own iteration, whose tick is the
-  // last one earned.
+  // The quiet iterations before the event, then the event's own iteration.
   void RunEvent(uint64_t iteration) {
-    skipTicks(advanceClock(clock_, kPeriod, iteration + 1 - done_) - 1);
+    skipTicks(iteration - done_);
     tick();
     done_ = iteration + 1;
     Schedule();
@@ -88,23 +87,23 @@ class Lane {
 
   // The quiet iterations after the last event.
   void Finish() {
-    if (runs_) skipTicks(advanceClock(clock_, kPeriod, kSoundIterationsPerFrame - done_));
+    if (runs_) skipTicks(kSoundIterationsPerFrame - done_);
   }
 
  private:
-  void Schedule() { next_ = runs_ ? done_ + iterationsForTicks(clock_, kPeriod, quietTicks()) : kNever; }
+  void Schedule() { next_ = runs_ ? done_ + quietTicks() : kNever; }
 
-  uint64_t& clock_;
   const bool runs_;
   uint64_t done_ = 0;
   uint64_t next_ = kNever;
 };
 
 // The PSG's share, run only when asked: every tick of the iterations before a given one, the
-// updates among them in a row.
+// updates among them in a row. The mixer needs the PSG's output at each of its own; while the
+// PSG's state says that the output cannot change yet, it need not catch up for that.
 class PsgLane {
  public:
-  explicit PsgLane(uint64_t& clock) : clock_(clock) {}
+  explicit PsgLane(uint64_t& clock) : clock_(clock) { Reconsider(); }
 
   void CatchUp(uint64_t iteration) {
     const uint64_t ticks = advanceClock(clock_, kMasterClocksPerPsgTick, iteration - done_);
@@ -112,11 +111,33 @@ class PsgLane {
     const uint64_t counted = static_cast<uint64_t>(audioMix.psgDivider) + ticks;
     audioMix.psgDivider = static_cast<int32_t>(counted % kPsgClocksPerUpdate);
     if (counted >= kPsgClocksPerUpdate) audioPsgSamples(static_cast<uint32_t>(counted / kPsgClocksPerUpdate));
+    Reconsider();
+  }
+
+  // Whether the output the mixer reads at the end of this iteration may differ from the one the
+  // last catch-up left.
+  bool MayHaveChanged(uint64_t iteration) const { return iteration >= change_; }
+
+  // After a write, or after another thread may have written: the state the output follows. The
+  // mixer hears the output as the last update left it, so a write that changed the output is
+  // heard from the next update on.
+  void Reconsider() {
+    const uint32_t quiet = audioMix.psgLeft != psgOutput() ? 0 : psgQuietUpdatesLocked();
+    if (quiet == kPsgQuietForGood) {
+      change_ = kNever;
+      return;
+    }
+    // The tick of the first update that may change the output, counted from iteration done_ on,
+    // and the iteration whose 7 master clocks reach the 15 of that tick.
+    const uint64_t tick = (kPsgClocksPerUpdate - static_cast<uint64_t>(audioMix.psgDivider)) +
+                          uint64_t{kPsgClocksPerUpdate} * quiet;
+    change_ = done_ + (kMasterClocksPerPsgTick * tick - clock_ - 1) / kMasterClocksPerIteration;
   }
 
  private:
   uint64_t& clock_;
   uint64_t done_ = 0;
+  uint64_t change_ = 0;  // the first iteration whose updates may change the output
 };
 
 // The Z80's share, which has an event every few iterations, so it counts its steps by the master
@@ -125,16 +146,25 @@ class PsgLane {
 // d falls in iteration (d - 1) / 7, the one whose 7 clocks reach d.
 class Z80Lane {
  public:
-  explicit Z80Lane(uint64_t& clock) : clock_(clock), nextDue_(kMasterClocksPerZ80Step - clock) { Schedule(); }
+  explicit Z80Lane(uint64_t& clock) : clock_(clock), nextDue_(kMasterClocksPerZ80Step - clock) {}
 
-  uint64_t Next() const { return next_; }
-
-  void RunEvent() {
-    skipZ80Steps(quiet_);
-    z80Step();
-    nextDue_ += kMasterClocksPerZ80Step * (quiet_ + 1);
-    Schedule();
+  // Runs the steps that fall in the iterations up to `last`: the quiet ones counted off, the
+  // others stepped.
+  void RunThrough(uint64_t last) {
+    const uint64_t end = kMasterClocksPerIteration * (last + 1);
+    for (;;) {
+      const uint64_t quiet = quietZ80Steps();
+      const uint64_t due = nextDue_ + kMasterClocksPerZ80Step * quiet;
+      if (due > end) return;
+      skipZ80Steps(quiet);
+      stepDue_ = due;
+      nextDue_ = due + kMasterClocksPerZ80Step;
+      z80Step();
+    }
   }
+
+  // The iteration of the step being run.
+  uint64_t Iteration() const { return (stepDue_ - 1) / kMasterClocksPerIteration; }
 
   // The quiet steps due by the end of the frame; what is left of the clocks is carried over.
   void Finish() {
@@ -148,34 +178,24 @@ class Z80Lane {
   }
 
  private:
-  void Schedule() {
-    quiet_ = quietZ80Steps();
-    next_ = (nextDue_ + kMasterClocksPerZ80Step * quiet_ - 1) / kMasterClocksPerIteration;
-  }
-
   uint64_t& clock_;
   uint64_t nextDue_;  // the first step not yet run
-  uint64_t quiet_ = 0;  // the quiet steps before the next event
-  uint64_t next_ = 0;
+  uint64_t stepDue_ = 0;  // the step being run
 };
 
 class SoundFrame {
  public:
   SoundFrame(SoundClocks& clocks, bool audible)
-      : z80_(clocks.z80), fm_(clocks.fm, true), psg_(clocks.psg), mixer_(mixerClock_, audible) {}
+      : z80_(clocks.z80), fm_(true), psg_(clocks.psg), mixer_(audible) {}
 
   void Run() {
     for (;;) {
       const uint64_t fixed = std::min(fm_.Next(), mixer_.Next());
-      const uint64_t lastZ80 = std::min(fixed, kSoundIterationsPerFrame - 1);
-      while (z80_.Next() <= lastZ80) {
-        z80Iteration_ = z80_.Next();
-        z80_.RunEvent();
-      }
+      z80_.RunThrough(std::min(fixed, kSoundIterationsPerFrame - 1));
       if (fixed >= kSoundIterationsPerFrame) break;
       if (fm_.Next() == fixed) fm_.RunEvent(fixed);
       if (mixer_.Next() == fixed) {
-        psg_.CatchUp(fixed + 1);
+        if (psg_.MayHaveChanged(fixed)) psg_.CatchUp(fixed + 1);
         mixer_.RunEvent(fixed);
       }
     }
@@ -187,14 +207,15 @@ class SoundFrame {
 
   // In the middle of the Z80's step: the PSG first catches up with the iterations before it.
   void Z80WritesPsg(uint8_t value) {
-    psg_.CatchUp(z80Iteration_);
+    psg_.CatchUp(z80_.Iteration());
     psgWriteLocked(value);
+    psg_.Reconsider();
   }
 
   // Lets go of the chips unless a let-go further out already has; says whether it did.
   bool LetGoOfChips() {
     if (!holdingChips_) return false;
-    psg_.CatchUp(z80Iteration_);
+    psg_.CatchUp(z80_.Iteration());
     audioReleaseChips();
     holdingChips_ = false;
     return true;
@@ -203,17 +224,16 @@ class SoundFrame {
   void TakeChipsBack() {
     audioHoldChips();
     holdingChips_ = true;
+    psg_.Reconsider();
   }
 
  private:
-  // The mixer ticks on every iteration of a frame that is heard: a clock that earns one tick per
-  // iteration and keeps nothing over.
-  uint64_t mixerClock_ = 0;
+  static_assert(kMasterClocksPerFmTick == kMasterClocksPerIteration, "the FM chip ticks on every iteration");
   Z80Lane z80_;
-  Lane<kMasterClocksPerFmTick, quietFmTicks, skipFmTicks, fmTick> fm_;
+  EveryIterationLane<quietFmTicks, skipFmTicks, fmTick> fm_;
   PsgLane psg_;
-  Lane<kMasterClocksPerIteration, quietMixerTicks, skipMixerTicks, mixerTick> mixer_;
-  uint64_t z80Iteration_ = 0;
+  // The mixer ticks on every iteration of a frame that is heard.
+  EveryIterationLane<quietMixerTicks, skipMixerTicks, mixerTick> mixer_;
   bool holdingChips_ = true;
 };
 

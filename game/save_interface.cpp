@@ -28,11 +28,12 @@ void WriteWordAsBytes(uint32_t address, uint16_t value) {
 
 }  // namespace
 
-SaveInterface::SaveInterface(const SettingsStore& store, vyr::thread::CriticalSection& frameLock)
+SaveInterface::SaveInterface(SettingsStore& store, vyr::thread::CriticalSection& frameLock)
     : store_(store), frameLock_(frameLock) {
-  if (store_.LoadSaveData(slots_) && !slots_.empty()) return;
-  slots_.assign(kSystemSlotCount, SaveSlot::MakeDefault());
-  store_.SaveSaveData(slots_);
+  store_.LoadSaveData(slots_);
+  const bool noSlot = slots_.empty();
+  if (slots_.size() < kSystemSlotCount) slots_.resize(kSystemSlotCount, SaveSlot::MakeDefault());
+  if (noSlot && !store_.IsSaveDataUnreadable()) store_.SaveSaveData(slots_);
 }
 
 void SaveInterface::AddWatches(MemoryWatchList& watches) {

@@ -20,9 +20,11 @@ class SaveInterface {
   static constexpr uint32_t kRestoreTriggerB = 0xFF2E59; // byte
   static constexpr uint32_t kSystemSlotCount = 3;
 
-  // Loads savedata.dat; when it does not open or holds no slot, starts with three default slots
-  // and writes them at once. The console's bus must be built before the first copy.
-  SaveInterface(const SettingsStore& store, vyr::thread::CriticalSection& frameLock);
+  // Loads savedata.dat and tops the slots up with default ones to the three the game uses. When
+  // the file is not there or yields no slot, writes the slots at once; a file that is there but
+  // cannot be read waits for the game's first save, which keeps it aside (see SettingsStore).
+  // The store outlives this object; the console's bus must be built before the first copy.
+  SaveInterface(SettingsStore& store, vyr::thread::CriticalSection& frameLock);
   // The watches refer to this object.
   SaveInterface(const SaveInterface&) = delete;
   SaveInterface& operator=(const SaveInterface&) = delete;
@@ -30,7 +32,8 @@ class SaveInterface {
   // The save trigger, then both restore triggers.
   void AddWatches(MemoryWatchList& watches);
 
-  // Reads work RAM into the current slot and writes every slot to savedata.dat.
+  // Reads work RAM into the current slot and writes every slot to savedata.dat. A write that
+  // fails leaves the slot in memory; the store reports it.
   void SaveCurrentSlot();
   // Writes the current slot into work RAM; the level address comes from the cartridge's level
   // table by the slot's level index, so a save outlives level data moving within the image.
@@ -41,7 +44,7 @@ class SaveInterface {
   const std::vector<SaveSlot>& GetSlots() const { return slots_; }
 
  private:
-  SettingsStore store_;
+  SettingsStore& store_;
   vyr::thread::CriticalSection& frameLock_;
   std::vector<SaveSlot> slots_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,21 +11,44 @@
 
 // Moves settings.dat and savedata.dat between disk and memory, in the save folder under the
 // user's data directory. Each operation opens, transfers and closes its file within the call.
+//
+// The player's files are never lost to a failure. A file that is there but cannot be read (no
+// permission, a link to nothing, a pipe, a read error) is never written over: the next save of it
+// first keeps it under a new name beside it, "NAME.unreadable-YYYYMMDD-HHMMSS". A save data file
+// that is damaged (slots cut short, fewer than its count, or none at all) is kept the same way as
+// "NAME.damaged-YYYYMMDD-HHMMSS". Each new file replaces the old one in one step once it is wholly
+// on the disk.
+//
+// Every such problem becomes a notice for the player, said once per run however often it
+// happens: printed on standard error at once, and kept for the front end to show (TakeNotices).
 class SettingsStore {
  public:
   explicit SettingsStore(vyr::io::FileSystem* fileSystem) : fileSystem_(fileSystem) {}
   // With a save folder of its own instead (the headless runner's --save-dir).
   SettingsStore(vyr::io::FileSystem* fileSystem, std::string saveDirectory)
       : fileSystem_(fileSystem), saveDirectory_(std::move(saveDirectory)) {}
+  // What the store learnt about its files belongs to one object.
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // False when the file does not open; the record is then untouched. A file that opens but lacks
-  // fields leaves those fields as they were.
-  bool LoadSettings(Settings& settings) const;
-  // Creates the save folder if needed. A save that cannot be completed leaves the previous file
-  // as it was and reports nothing; the next save tries again.
-  void SaveSettings(const Settings& settings) const;
-  bool LoadSaveData(std::vector<SaveSlot>& slots) const;
-  void SaveSaveData(const std::vector<SaveSlot>& slots) const;
+  // False when the file is not there or cannot be read; the record is then untouched. A file
+  // that opens but lacks fields leaves those fields as they were.
+  bool LoadSettings(Settings& settings);
+  // Creates the save folder if needed. False, with a notice, when the file could not be
+  // written; the previous file is then as it was, and the next save tries again.
+  bool SaveSettings(const Settings& settings);
+  // As LoadSettings. The slots are those that could be read whole, in the file's order.
+  bool LoadSaveData(std::vector<SaveSlot>& slots);
+  bool SaveSaveData(const std::vector<SaveSlot>& slots);
+
+  // The last LoadSaveData found a savedata.dat it could not read, which no save has yet set
+  // aside: until the game saves, nothing is to be written in its place.
+  bool IsSaveDataUnreadable() const { return saveData_.unreadable; }
+
+  // The notices not taken yet, oldest first, each a sentence or two for the player.
+  std::vector<std::string> TakeNotices() { return std::exchange(pending_, {}); }
+  // A save of either file has failed during this run.
+  bool HasFailedSave() const { return failedSave_; }
 
   void EnsureSaveDirectory() const;
   std::string GetSaveDirectory() const;
@@ -32,6 +56,25 @@ class SettingsStore {
   std::string GetSaveDataPath() const { return GetSaveDirectory() + "/savedata.dat"; }
 
  private:
+  // What is known about one of the two files since its last load.
+  struct StoredFile {
+    bool unreadable = false;
+    // The file to keep under a new name before the next write, and that name; empty: none.
+    std::string keepFrom;
+    std::string keepAs;
+  };
+
+  // Records the file at the path to be kept aside under a name made from the word.
+  void PlanKeeping(StoredFile& file, const std::string& path, const char* why);
+  // Keeps the file aside as planned, then replaces it with the bytes; false with the reason.
+  bool WriteFile(StoredFile& file, const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason);
+  void Notice(const std::string& text);
+
   vyr::io::FileSystem* fileSystem_;
   std::string saveDirectory_;  // empty: the one under the user's data directory
+  StoredFile settings_;
+  StoredFile saveData_;
+  std::set<std::string> said_;
+  std::vector<std::string> pending_;
+  bool failedSave_ = false;
 };

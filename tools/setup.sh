@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   gcc-m68k-linux-gnu binutils-m68k-linux-gnu z80asm qemu-user
+  fonts-dejavu-core fonts-urw-base35
   xvfb xauth xdotool imagemagick sox
 )
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds from scratch where needed and runs every test: all of them in
 # the Release build, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# the emulation threads under ThreadSanitizer, then each fuzz target for a minute (libFuzzer,
-# clang, with both sanitizers).
+# the emulation threads under ThreadSanitizer, then each fuzz target for 40 seconds (libFuzzer,
+# clang, with both sanitizers; an input that takes over 10 seconds counts as a hang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,8 +28,8 @@ for test in "${thread_tests[@]}"; do
   TSAN_OPTIONS="halt_on_error=1" "build/tsan/tests/console/$test" --gtest_brief=1 || status=1
 done
 
-echo "== Fuzzing: 60 seconds per target"
-fuzz_targets=(settings_fuzz:settings savedata_fuzz:savedata)
+echo "== Fuzzing: 40 seconds per target"
+fuzz_targets=(settings_fuzz:settings savedata_fuzz:savedata m68k_fuzz:m68k z80_fuzz:z80 headless_fuzz:headless)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "${fuzz_targets[@]%%:*}"
 # A failing input is kept under build/, never in the source tree.
@@ -38,7 +38,8 @@ mkdir -p "$artifacts"
 for entry in "${fuzz_targets[@]}"; do
   target=${entry%%:*}
   corpus=$(mktemp -d)
-  build/fuzz/tests/fuzz/$target -max_total_time=60 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "tests/fuzz/seeds/${entry#*:}" \
+  build/fuzz/tests/fuzz/$target -max_total_time=40 -timeout=10 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+    "$corpus" "tests/fuzz/seeds/${entry#*:}" \
     >"$corpus.log" 2>&1 || { status=1; tail -n 60 "$corpus.log"; }
   grep -E '^(stat::number_of_executed_units|Done)' "$corpus.log" | sed "s/^/$target: /" || true
   rm -rf "$corpus" "$corpus.log"

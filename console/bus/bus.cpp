@@ -6,6 +6,7 @@
 #include "console/bus/cartridge.h"
 #include "console/bus/io_ports.h"
 #include "console/bus/odd_access.h"
+#include "console/diagnostics.h"
 #include "console/vdp/vdp.h"
 #include "console/z80/z80.h"
 #include "vyr/memory/memory.h"
@@ -73,7 +74,7 @@ void CountRead(uint32_t bank) { threadEffects += busState.tables.plainRead[bank]
 bool busIsVdpPort(uint32_t address) { return (address & 0xE700E0) == 0xC00000; }
 
 uint8_t busUnmappedRead(uint32_t, uint32_t bank, uint32_t offset) {
-  std::printf("Byte read from unmapped address 0x%08X\n", bank << 16 | offset);
+  if (diagnosticShow(kDiagUnmappedRead)) std::printf("Byte read from unmapped address 0x%08X\n", bank << 16 | offset);
   return 0;
 }
 
@@ -84,7 +85,7 @@ uint16_t busTwoByteWordRead(uint32_t address) {
 }
 
 const uint8_t* busBadDmaSource(uint32_t address) {
-  std::printf("Bad DMA source address: 0x%08X\n", address);
+  if (diagnosticShow(kDiagBadDmaSource)) std::printf("Bad DMA source address: 0x%08X\n", address);
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/bus/bus_state.h"
+#include "console/diagnostics.h"
 
 BackupRam backupRam;
 
@@ -63,7 +64,9 @@ uint8_t BackupRamRead(uint32_t address, uint32_t, uint32_t) {
 void BackupRamWrite(uint32_t address, uint32_t, uint32_t, uint8_t value) {
   const int64_t index = BackupRamIndex(address);
   if (index < 0) {
-    std::printf("Byte 0x%02X written to unmapped SRAM address 0x%08X\n", value, address);
+    if (diagnosticShow(kDiagUnmappedSramWrite)) {
+      std::printf("Byte 0x%02X written to unmapped SRAM address 0x%08X\n", value, address);
+    }
     return;
   }
   backupRam.buffer[static_cast<size_t>(index)] = value;

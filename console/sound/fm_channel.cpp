@@ -25,27 +25,10 @@ constexpr Connection kConnections[8] = {
 
 constexpr int32_t kFullScale = 8192;
 
-}  // namespace
-
-void fmBuildConnections(FmChannel& channel) {
-  const Connection& connection = kConnections[channel.algorithm];
-  for (int n = 0; n < 4; ++n) {
-    FmSlot& slot = channel.slots[n];
-    const uint8_t feeds = n < 3 ? connection.feeds[n] : 0;
-    int used = 0;
-    for (int m = n + 1; m < 4; ++m) {
-      if (feeds & (1 << m)) slot.outputs[used++] = &channel.slots[m].modulationInput;
-    }
-    while (used < 3) slot.outputs[used++] = nullptr;
-    slot.carrierMask = (connection.carriers & (1 << n)) ? 0xFFFFFFFFu : 0;
-  }
-}
-
-namespace {
-
-// A slot's output in this sample, added to the modulation inputs it feeds.
-int32_t slotOutput(const FmTables& tables, FmSlot& slot, bool amplitudeModulation, int32_t amFactor) {
-  const int32_t sine = tables.sine[(static_cast<int32_t>(slot.phase >> 16) + (slot.modulationInput >> 1)) & 1023];
+// A slot's output in this sample from its modulation input.
+int32_t slotOutput(const FmTables& tables, FmSlot& slot, int32_t modulation, bool amplitudeModulation,
+                   int32_t amFactor) {
+  const int32_t sine = tables.sine[(static_cast<int32_t>(slot.phase >> 16) + (modulation >> 1)) & 1023];
   uint32_t attenuation = slot.attenuation;
   if (slot.ssgEnabled && slot.state != FmOff && slot.state != FmRelease && slot.ssgInversion != slot.ssgAttack) {
     attenuation = (512 - attenuation) & 1023;
@@ -53,15 +36,69 @@ int32_t slotOutput(const FmTables& tables, FmSlot& slot, bool amplitudeModulatio
   slot.lastAmplitude = tables.level[attenuation & 1023];
   int32_t out = (((sine * slot.lastAmplitude) >> 16) * slot.TLscale) >> 13;
   if (slot.amEnable && amplitudeModulation) out = (amFactor * out) >> 13;
-  for (int32_t* target : slot.outputs) {
-    if (target) *target += out;
-  }
-  slot.modulationInput = 0;
   return out;
 }
 
-int32_t carried(const FmSlot& slot, int32_t out) {
-  return static_cast<int32_t>(static_cast<uint32_t>(std::clamp(out, -kFullScale, kFullScale)) & slot.carrierMask);
+constexpr bool feeds(uint8_t algorithm, int from, int to) {
+  return from < 3 && (kConnections[algorithm].feeds[from] >> to & 1) != 0;
+}
+constexpr bool carries(uint8_t algorithm, int slot) { return (kConnections[algorithm].carriers >> slot & 1) != 0; }
+
+// One slot of a channel: its output added to the modulation inputs of the slots it feeds and, for
+// a carrier, limited and added to the channel's output. Slot 0's input is its feedback, and its
+// output goes into the feedback history.
+template <uint8_t kAlgorithm, int kSlot>
+void addSlot(const FmTables& tables, FmChannel& channel, int32_t (&inputs)[4], int32_t& sum,
+             bool amplitudeModulation, int32_t amFactor) {
+  const int32_t out = slotOutput(tables, channel.slots[kSlot], inputs[kSlot], amplitudeModulation, amFactor);
+  if constexpr (kSlot == 0) {
+    channel.feedbackHistory[0] = channel.feedbackHistory[1];
+    channel.feedbackHistory[1] = out;
+  }
+  if constexpr (feeds(kAlgorithm, kSlot, 1)) inputs[1] += out;
+  if constexpr (feeds(kAlgorithm, kSlot, 2)) inputs[2] += out;
+  if constexpr (feeds(kAlgorithm, kSlot, 3)) inputs[3] += out;
+  if constexpr (carries(kAlgorithm, kSlot)) sum += std::clamp(out, -kFullScale, kFullScale);
+}
+
+// The four slots in index order, routed as the connection's table entry says: made for each
+// connection, so the routing costs nothing at run time.
+template <uint8_t kAlgorithm>
+int32_t connectedOutput(const FmTables& tables, FmChannel& channel, bool amplitudeModulation, int32_t amFactor) {
+  const int32_t history = channel.feedbackHistory[0] + channel.feedbackHistory[1];
+  int32_t inputs[4] = {channel.feedback ? history >> (9 - channel.feedback) : 0, 0, 0, 0};
+  int32_t sum = 0;
+  addSlot<kAlgorithm, 0>(tables, channel, inputs, sum, amplitudeModulation, amFactor);
+  addSlot<kAlgorithm, 1>(tables, channel, inputs, sum, amplitudeModulation, amFactor);
+  addSlot<kAlgorithm, 2>(tables, channel, inputs, sum, amplitudeModulation, amFactor);
+  addSlot<kAlgorithm, 3>(tables, channel, inputs, sum, amplitudeModulation, amFactor);
+  return sum;
+}
+
+using ConnectedOutput = int32_t (*)(const FmTables&, FmChannel&, bool, int32_t);
+constexpr ConnectedOutput kConnectedOutputs[8] = {
+    connectedOutput<0>, connectedOutput<1>, connectedOutput<2>, connectedOutput<3>,
+    connectedOutput<4>, connectedOutput<5>, connectedOutput<6>, connectedOutput<7>,
+};
+
+// A slot whose envelope is off at full attenuation outputs 0 whatever its phase and modulation:
+// the level table's last entry, 8192 x 2^(-1023/64), truncates to 0. Such a slot stays so until
+// a key-on (an envelope that is off does not step, and the SSG repeat passes over it).
+bool allSlotsOff(const FmChannel& channel) {
+  const FmSlot* slots = channel.slots;
+  static_assert(FmOff == 0, "the states of four slots that are off OR to 0");
+  return (slots[0].state | slots[1].state | slots[2].state | slots[3].state) == FmOff &&
+         (slots[0].attenuation & slots[1].attenuation & slots[2].attenuation & slots[3].attenuation) ==
+             kFmMaxAttenuation;
+}
+
+// What the four slot outputs of a channel whose slots are all off leave behind: each output and
+// amplitude 0, so nothing reaches the channel or another slot.
+int32_t silentChannelOutput(FmChannel& channel) {
+  channel.feedbackHistory[0] = channel.feedbackHistory[1];
+  channel.feedbackHistory[1] = 0;
+  for (FmSlot& slot : channel.slots) slot.lastAmplitude = 0;
+  return 0;
 }
 
 }  // namespace
@@ -69,7 +106,6 @@ int32_t carried(const FmSlot& slot, int32_t out) {
 int32_t fmChannelOutput(FmChip& chip, FmChannel& channel) {
   const FmTables& tables = chip.tables;
   const bool lfoOn = chip.lfo.enable;
-  const int32_t amFactor = tables.level[std::abs((chip.lfo.value * channel.amsDepth) >> 16) & 1023];
   if (lfoOn && channel.pmsDepth != 0) {
     const int32_t pm = (chip.lfo.value * channel.pmsDepth) >> 16;
     if (pm != channel.pmOffset) {
@@ -85,13 +121,7 @@ int32_t fmChannelOutput(FmChip& chip, FmChannel& channel) {
     if (slot.recalculate || (channel.frequencyChanged && n >= ownFrequencySlots)) fmRecalculate(chip, channel, slot);
   }
 
-  FmSlot* slots = channel.slots;
-  const int32_t history = channel.feedbackHistory[0] + channel.feedbackHistory[1];
-  slots[0].modulationInput = channel.feedback ? history >> (9 - channel.feedback) : 0;
-  const int32_t first = slotOutput(tables, slots[0], lfoOn, amFactor);
-  channel.feedbackHistory[0] = channel.feedbackHistory[1];
-  channel.feedbackHistory[1] = first;
-  int32_t sum = carried(slots[0], first);
-  for (int n = 1; n < 4; ++n) sum += carried(slots[n], slotOutput(tables, slots[n], lfoOn, amFactor));
-  return sum;
+  if (allSlotsOff(channel)) return silentChannelOutput(channel);
+  const int32_t amFactor = tables.level[std::abs((chip.lfo.value * channel.amsDepth) >> 16) & 1023];
+  return kConnectedOutputs[channel.algorithm](tables, channel, lfoOn, amFactor);
 }

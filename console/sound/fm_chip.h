@@ -11,7 +11,7 @@
 
 enum FmEnvelopeState : int32_t { FmOff = 0, FmAttack = 1, FmDecay = 2, FmSustain = 3, FmRelease = 4 };
 
-// Index of each envelope rate in a slot's rate arrays.
+// Index of each envelope rate in a slot's rate arrays: a state's own rate is at state - FmAttack.
 enum FmRate { FmAttackRate = 0, FmDecayRate = 1, FmSustainRate = 2, FmReleaseRate = 3 };
 
 // One operator. Slots 0 to 3 are the chip's operators 1 to 4.
@@ -24,9 +24,6 @@ struct FmSlot {
   uint32_t sustainLevel;  // SL x 32
   int32_t lastAmplitude;  // level-table value of the last output
   uint32_t attenuation;  // 0 (loudest) to 1023 (silent)
-  int32_t modulationInput;  // sum of the outputs fed to this slot in the current sample
-  int32_t* outputs[3];  // modulation inputs of the slots this one feeds; null where unused
-  uint32_t carrierMask;  // all ones when the slot adds to the channel output
   int32_t state;  // FmEnvelopeState
   uint8_t keyScaleShift;  // 3 - RS
   uint8_t keyScaleValue;
@@ -127,6 +124,8 @@ struct FmChip {
   uint8_t addressLatch;
   uint8_t partLatch;  // 0xFF: no address written since the last data write
 
+  uint32_t ssgSlots;  // slots with the SSG envelope on, mostly none
+
   uint8_t csmKeyOn;
   uint8_t ch3Mode;  // register 0x27 bits 7 and 6, shifted down
   uint8_t timerControl;  // register 0x27 bits 5 to 0
@@ -149,6 +148,8 @@ void fmBuildTables(FmTables& tables, float ratio);
 void fmRecalculate(const FmChip& chip, const FmChannel& channel, FmSlot& slot);
 void fmKeyOn(const FmChip& chip, const FmChannel& channel, FmSlot& slot);
 void fmKeyOff(FmSlot& slot);
+// The attenuation of a silent envelope.
+constexpr uint32_t kFmMaxAttenuation = 1023;
 // The attenuation at which an SSG envelope's cycle ends.
 constexpr uint32_t kFmSsgThreshold = 0x200;
 // The SSG envelope's repeat at the end of a cycle; checked for every slot in every sample, so the
@@ -158,9 +159,15 @@ inline void fmSsgCheck(const FmChip& chip, const FmChannel& channel, FmSlot& slo
   if (slot.ssgEnabled && slot.state != FmOff && slot.attenuation >= kFmSsgThreshold) fmSsgRepeat(chip, channel, slot);
 }
 void fmEnvelopeStep(FmSlot& slot, uint32_t egCounter);
+// The envelope step of a slot that is not off, on an EG tick. Most ticks are not due for the
+// state's rate, and a step that is not due changes nothing, except that a release already at
+// full attenuation (where an SSG repeat can leave one) ends; the test is inline.
+inline void fmEnvelopeTick(FmSlot& slot, uint32_t egCounter) {
+  const bool due = (egCounter & slot.rateMasks[slot.state - FmAttack]) == 0;
+  if (due || (slot.state == FmRelease && slot.attenuation >= kFmMaxAttenuation)) fmEnvelopeStep(slot, egCounter);
+}
 
 // Operators and connections of a channel (fm_channel.cpp).
-void fmBuildConnections(FmChannel& channel);
 // The channel's output for one sample, before the chip limits and routes it.
 int32_t fmChannelOutput(FmChip& chip, FmChannel& channel);
 

@@ -43,8 +43,6 @@ constexpr std::array<std::array<uint8_t, 8>, 64> kIncrements = [] {
   return table;
 }();
 
-constexpr uint32_t kMaxAttenuation = 1023;
-
 void setRate(FmSlot& slot, FmRate rate, int registerRate) {
   const int effective = registerRate == 0 ? 0 : std::min(2 * registerRate + slot.keyScaleValue, 63);
   const int shift = effective < 48 ? 11 - effective / 4 : 0;
@@ -87,7 +85,6 @@ void fmRecalculate(const FmChip& chip, const FmChannel& channel, FmSlot& slot) {
 void fmKeyOn(const FmChip& chip, const FmChannel& channel, FmSlot& slot) {
   if (slot.recalculate || channel.frequencyChanged) fmRecalculate(chip, channel, slot);
   slot.phase = 0;
-  slot.modulationInput = 0;
   slot.state = FmAttack;
   if (slot.effectiveRates[FmAttackRate] >= 60) slot.attenuation = 0;
   // A slot that was at full level when last heard skips the attack.
@@ -95,7 +92,7 @@ void fmKeyOn(const FmChip& chip, const FmChannel& channel, FmSlot& slot) {
 }
 
 void fmKeyOff(FmSlot& slot) {
-  slot.state = slot.attenuation < kMaxAttenuation ? FmRelease : FmOff;
+  slot.state = slot.attenuation < kFmMaxAttenuation ? FmRelease : FmOff;
   // The release continues from the level as heard, so an inverted level becomes the real one.
   if (slot.ssgEnabled && slot.ssgInversion != slot.ssgAttack) slot.attenuation = (512 - slot.attenuation) & 1023;
 }
@@ -110,20 +107,20 @@ void fmSsgRepeat(const FmChip& chip, const FmChannel& channel, FmSlot& slot) {
     case FmAttack:
       break;
     case FmRelease:
-      slot.attenuation = kMaxAttenuation;
+      slot.attenuation = kFmMaxAttenuation;
       break;
     default:  // decay and sustain
       if (!slot.ssgHold) {
         fmKeyOn(chip, channel, slot);
       } else if (slot.ssgInversion == slot.ssgAttack) {
-        slot.attenuation = kMaxAttenuation;
+        slot.attenuation = kFmMaxAttenuation;
       }
       break;
   }
 }
 
 void fmEnvelopeStep(FmSlot& slot, uint32_t egCounter) {
-  uint32_t level = std::min(slot.attenuation, kMaxAttenuation);
+  uint32_t level = std::min(slot.attenuation, kFmMaxAttenuation);
   const auto due = [&](FmRate rate) { return (egCounter & slot.rateMasks[rate]) == 0; };
   const auto increment = [&](FmRate rate) -> uint32_t {
     return kIncrements[slot.effectiveRates[rate]][(egCounter >> slot.rateShifts[rate]) & 7];
@@ -141,7 +138,7 @@ void fmEnvelopeStep(FmSlot& slot, uint32_t egCounter) {
       if (due(FmDecayRate)) {
         uint32_t step = increment(FmDecayRate);
         if (slot.ssgEnabled) step = level < kFmSsgThreshold ? step * 4 : 0;
-        level = level + step >= slot.sustainLevel ? std::min(slot.sustainLevel, kMaxAttenuation) : level + step;
+        level = level + step >= slot.sustainLevel ? std::min(slot.sustainLevel, kFmMaxAttenuation) : level + step;
         if (level >= slot.sustainLevel) slot.state = FmSustain;
       }
       break;
@@ -150,13 +147,13 @@ void fmEnvelopeStep(FmSlot& slot, uint32_t egCounter) {
       const FmRate rate = slot.state == FmSustain ? FmSustainRate : FmReleaseRate;
       if (due(rate) && !(slot.ssgEnabled && level >= kFmSsgThreshold)) {
         const uint32_t step = increment(rate) * (slot.ssgEnabled ? 4 : 1);
-        level = std::min(level + step, kMaxAttenuation);
+        level = std::min(level + step, kFmMaxAttenuation);
       }
       break;
     }
     default:
       break;
   }
-  if (slot.state == FmRelease && level >= kMaxAttenuation) slot.state = FmOff;
+  if (slot.state == FmRelease && level >= kFmMaxAttenuation) slot.state = FmOff;
   slot.attenuation = level;
 }

@@ -51,7 +51,6 @@ void SetCh2FreqBlock(FmChip& chip, int entryIndex, uint8_t low) {
 void SetFeedbackAlgorithm(FmChannel& channel, uint8_t data) {
   channel.algorithm = data & 7;
   channel.feedback = (data >> 3) & 7;
-  fmBuildConnections(channel);
 }
 
 void SetLeftRightAmsPms(FmChannel& channel, uint8_t data) {
@@ -62,7 +61,6 @@ void SetLeftRightAmsPms(FmChannel& channel, uint8_t data) {
   channel.amsDepth = kAmsDepth[channel.ams];
   channel.pmsDepth = kPmsDepth[channel.pms];
   channel.pmOffset = 0;
-  fmBuildConnections(channel);
 }
 
 void SetDetuneMult(FmSlot& slot, uint8_t data) {
@@ -100,8 +98,10 @@ void SetSustainLevelReleaseRate(FmSlot& slot, uint8_t data) {
   if (slot.state == FmDecay && slot.attenuation >= slot.sustainLevel) slot.state = FmSustain;
 }
 
-void SetEGSSGBits(FmSlot& slot, uint8_t data) {
-  slot.ssgEnabled = (data >> 3) & 1;
+void SetEGSSGBits(FmChip& chip, FmSlot& slot, uint8_t data) {
+  const uint8_t enabled = (data >> 3) & 1;
+  chip.ssgSlots = chip.ssgSlots - slot.ssgEnabled + enabled;
+  slot.ssgEnabled = enabled;
   slot.ssgAttack = slot.ssgEnabled & (data >> 2);
   slot.ssgAlternate = slot.ssgEnabled & (data >> 1);
   slot.ssgHold = slot.ssgEnabled & data;
@@ -187,7 +187,7 @@ void setSlotRegister(FmChip& chip, FmChannel& channel, uint8_t address, uint8_t 
     case 0x6: SetAMDecayRate(slot, data); break;
     case 0x7: SetSustainRate(slot, data); break;
     case 0x8: SetSustainLevelReleaseRate(slot, data); break;
-    default: SetEGSSGBits(slot, data); break;
+    default: SetEGSSGBits(chip, slot, data); break;
   }
 }
 

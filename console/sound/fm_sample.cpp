@@ -29,21 +29,22 @@ void stepLfo(FmChip& chip) {
 }
 
 // The envelopes tick every three chip samples, so only some output samples carry an EG tick; SSG
-// repeats are checked in every one.
+// repeats are checked in every one, when any slot has its SSG envelope on.
 void stepEnvelopes(FmChip& chip) {
   auto& eg = chip.eg;
   eg.accumulator += eg.increment;
+  const bool ssg = chip.ssgSlots != 0;
   if (eg.accumulator < eg.period) {
-    forEachSlot(chip, [&](FmChannel& channel, FmSlot& slot) { fmSsgCheck(chip, channel, slot); });
+    if (ssg) forEachSlot(chip, [&](FmChannel& channel, FmSlot& slot) { fmSsgCheck(chip, channel, slot); });
     return;
   }
   while (eg.accumulator >= eg.period) {
     eg.accumulator -= eg.period;
     ++eg.counter;
     forEachSlot(chip, [&](FmChannel& channel, FmSlot& slot) {
-      fmSsgCheck(chip, channel, slot);
+      if (ssg) fmSsgCheck(chip, channel, slot);
       // An envelope that is off stays at full attenuation until the next key-on.
-      if (slot.state != FmOff) fmEnvelopeStep(slot, eg.counter);
+      if (slot.state != FmOff) fmEnvelopeTick(slot, eg.counter);
     });
   }
 }

@@ -182,6 +182,24 @@ uint16_t psgOutput(const Psg& psg) {
   return sum;
 }
 
+// A channel's output changes only on the update that brings its counter to 0 (a tone flips, the
+// noise may take the shift register's bit), or, with the counter at 0, on the next update (which
+// sets a tone's output, or reloads the noise); a tone whose period and counter are 0 stays high.
+uint32_t psgQuietUpdates(const Psg& psg) {
+  constexpr uint8_t kSilent = 15;
+  uint32_t quiet = kPsgQuietForGood;
+  for (int i = 0; i < 4; ++i) {
+    if (psg.volume[i] == kSilent) continue;
+    const uint16_t counter = psg.counter[i];
+    if (counter != 0) {
+      quiet = std::min<uint32_t>(quiet, counter - 1u);
+    } else if (i == kNoise || psg.period[i] != 0 || psg.output[i] == 0) {
+      return 0;
+    }
+  }
+  return quiet;
+}
+
 void psgWrite(uint8_t value) {
   std::lock_guard lock(consolePsgLock);
   psgWriteLocked(value);
@@ -205,3 +223,5 @@ void psgWriteLocked(uint8_t value) {
 }
 
 uint16_t psgOutput() { return consolePsgOutput.load(std::memory_order_relaxed); }
+
+uint32_t psgQuietUpdatesLocked() { return psgQuietUpdates(consolePsg); }

@@ -24,6 +24,10 @@ void psgUpdate(Psg& psg);
 // The same as `count` calls of psgUpdate(psg).
 void psgUpdate(Psg& psg, uint32_t count);
 uint16_t psgOutput(const Psg& psg);
+// Updates ahead that leave psgOutput as it is: none of them can give a channel that is heard
+// (attenuation below 15) another output level. kPsgQuietForGood when none will before a write.
+inline constexpr uint32_t kPsgQuietForGood = UINT32_MAX;
+uint32_t psgQuietUpdates(const Psg& psg);
 
 // The console's single PSG. Both emulation threads write it; each call is indivisible with
 // respect to the others.
@@ -33,8 +37,9 @@ void psgUpdate();
 uint16_t psgOutput();
 
 // The lock behind the calls above. A holder may take the PSG for a longer stretch of its own work
-// and use the two calls below meanwhile, each as if made on its own: `count` updates in a row,
-// and a write.
+// and use the calls below meanwhile, each as if made on its own: `count` updates in a row, a
+// write, and psgQuietUpdates of the console's PSG.
 SpinLock& psgLock();
 void psgUpdateLocked(uint32_t count);
 void psgWriteLocked(uint8_t value);
+uint32_t psgQuietUpdatesLocked();

@@ -4,11 +4,14 @@
 #include <mutex>
 #include <new>
 
+#include "console/diagnostics.h"
 #include "console/sound/fm_chip.h"
 
 namespace {
 
-void report(const char* line) { std::fputs(line, stderr); }
+void report(ConsoleDiagnostic kind, const char* line) {
+  if (diagnosticShow(kind)) std::fputs(line, stderr);
+}
 
 void initialise(FmChip& chip, uint32_t clock, uint32_t sampleRate) {
   chip.partLatch = 0xFF;
@@ -40,7 +43,7 @@ void initialise(FmChip& chip, uint32_t clock, uint32_t sampleRate) {
   chip.lfo.increment = chipSamplesPerOutputSample;
   chip.timerA.decrement = chipSamplesPerOutputSample;
   chip.timerB.decrement = chipSamplesPerOutputSample;
-  // Both speakers, no LFO sensitivity; this also connects every channel as algorithm 0.
+  // Both speakers, no LFO sensitivity.
   for (uint8_t part = 0; part < 2; ++part) {
     for (uint8_t address = 0xB4; address <= 0xB6; ++address) setRegister(&chip, part, address, 0xC0);
   }
@@ -48,7 +51,7 @@ void initialise(FmChip& chip, uint32_t clock, uint32_t sampleRate) {
 
 int32_t setAddressPins(FmChip* chip, uint8_t notCS, uint8_t notRD, uint8_t notWR, uint8_t a1, uint8_t a0) {
   if (chip == nullptr) {
-    report("QV_YM2612_setAddressPinsCSRDWRA1A0:ym2612 is NULL\n");
+    report(kDiagFmAddressPinsNoChip, "QV_YM2612_setAddressPinsCSRDWRA1A0:ym2612 is NULL\n");
     return -1;
   }
   if (notCS == 1) return 0;
@@ -71,15 +74,17 @@ int32_t setAddressPins(FmChip* chip, uint8_t notCS, uint8_t notRD, uint8_t notWR
       return result;
     }
   }
-  std::fprintf(stderr,
-               "QV_YM2612_setAddressPinsCSRDWRA1A0:unknown combination of pins !CS:%d !RD:%d !WR:%d A1:%d A0:%d\n",
-               notCS, notRD, notWR, a1, a0);
+  if (diagnosticShow(kDiagFmUnknownPins)) {
+    std::fprintf(stderr,
+                 "QV_YM2612_setAddressPinsCSRDWRA1A0:unknown combination of pins !CS:%d !RD:%d !WR:%d A1:%d A0:%d\n",
+                 notCS, notRD, notWR, a1, a0);
+  }
   return -1;
 }
 
 int32_t setDataPins(FmChip* chip, uint8_t value) {
   if (chip == nullptr) {
-    report("QV_YM2612_setDataPinsD07:ym2612 is NULL\n");
+    report(kDiagFmDataPinsNoChip, "QV_YM2612_setDataPinsD07:ym2612 is NULL\n");
     return -1;
   }
   chip->dataPins = value;
@@ -88,15 +93,15 @@ int32_t setDataPins(FmChip* chip, uint8_t value) {
 
 int32_t getDataPins(FmChip* chip, uint8_t* value) {
   if (chip == nullptr) {
-    report("QV_YM2612_getDataPinsD07:ym2612 is NULL\n");
+    report(kDiagFmReadNoChip, "QV_YM2612_getDataPinsD07:ym2612 is NULL\n");
     return -1;
   }
   if (value == nullptr) {
-    report("QV_YM2612_getDataPinsD07:data is NULL\n");
+    report(kDiagFmReadNoData, "QV_YM2612_getDataPinsD07:data is NULL\n");
     return -1;
   }
   if (!chip->readMode) {
-    report("QV_YM2612_getDataPinsD07:ym2612 address pins not set to read mode\n");
+    report(kDiagFmReadNotReadMode, "QV_YM2612_getDataPinsD07:ym2612 address pins not set to read mode\n");
     return -1;
   }
   // There is no busy flag.
@@ -114,7 +119,7 @@ std::unique_lock<SpinLock> lockChip(FmChip* chip) {
 FmChip* QV_YM2612_create(uint32_t clock, uint32_t sampleRate) {
   FmChip* chip = new (std::nothrow) FmChip{};
   if (chip == nullptr) {
-    report("QV_YM2612_create:malloc failed\n");
+    report(kDiagFmCreateFailed, "QV_YM2612_create:malloc failed\n");
     return nullptr;
   }
   initialise(*chip, clock, sampleRate);
@@ -156,11 +161,11 @@ SpinLock& fmLock(FmChip* chip) { return chip->lock; }
 
 int32_t fmGenerateOutputLocked(FmChip* chip, uint32_t count, int16_t* output[2]) {
   if (chip == nullptr) {
-    report("QV_YM2612_generateOutput:ym2612 is NULL\n");
+    report(kDiagFmOutputNoChip, "QV_YM2612_generateOutput:ym2612 is NULL\n");
     return -1;
   }
   if (output == nullptr || output[0] == nullptr || output[1] == nullptr) {
-    report("QV_YM2612_generateOutput:output is NULL\n");
+    report(kDiagFmOutputNoBuffer, "QV_YM2612_generateOutput:output is NULL\n");
     return -1;
   }
   const int32_t dac = chip->dacValue & static_cast<int32_t>(chip->dacEnable);

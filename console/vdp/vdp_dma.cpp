@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint32_t kBankSize = 0x10000;
+constexpr uint32_t kPageBytes = 1u << VramWriteStamps::kPageShift;
 constexpr uint32_t kAddressMask = 0xFFFFFF;
 
 void storeBytes(uint8_t* memory, uint32_t memorySize, uint32_t destination, const uint8_t* from, uint32_t count) {
@@ -71,6 +72,12 @@ void vdpStartDma(VdpState& state) {
     case kAccessVramWrite:
       if (contiguous && !(state.address & 1)) {
         copyFromBus(state.vram.data(), kVdpVramSize, state.address, source, 2 * length);
+        // Every page the block may have reached; one that a short source left alone only
+        // costs the renderer a fetch.
+        VramWriteStamps::Tick();
+        for (uint32_t page = 0; page < 2 * length + kPageBytes; page += kPageBytes) {
+          state.vramWrites.Stamp(state.address + std::min(page, 2 * length - 1));
+        }
       } else {
         copyWords(state, source, length, vdpStoreVramWord);
       }
@@ -95,10 +102,13 @@ void vdpFill(VdpState& state) {
   const uint32_t even = state.address & kVramWordMask;
   state.vram[even] = static_cast<uint8_t>(data);
   state.vram[even + 1] = high;
+  VramWriteStamps::Tick();
+  state.vramWrites.Stamp(even);
   const uint32_t length = state.dmaLength();
   const uint32_t repeats = (length == 0 ? 0x10000 : length) - 1;
   for (uint32_t i = 0; i < repeats; ++i) {
     state.address += state.autoIncrement();
     state.vram[state.address & (kVdpVramSize - 1)] = high;
+    state.vramWrites.Stamp(state.address);
   }
 }

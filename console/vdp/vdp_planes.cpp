@@ -1,10 +1,22 @@
 // Planes A and B of one display line: horizontal scroll whole-screen, per 8-line strip or per
 // line, whole-screen vertical scroll, drawn straight from VRAM a cell at a time.
+//
+// Most lines of a plane are what they were in the frame before: same place in the plane, same
+// scroll, same cells and patterns. So each display line keeps the last pixels fetched for it,
+// with where they came from: the name table row and scroll they were drawn for and the pages of
+// VRAM they read. They are drawn again only when one of those differs or one of the pages has
+// been written since (see VramWriteStamps); a line whose plane only moved sideways moves the
+// cells it still shows and fetches the rest.
+#include <array>
+#include <cstring>
+
 #include "console/vdp/vdp_render.h"
 
 namespace {
 
 constexpr uint32_t kScrollMask = 0x07FF;
+// Room for a line of pixels plus the cells that the fine scroll cuts at either end.
+constexpr uint32_t kPlaneLineSize = kMaxDisplayWidth + 16;
 
 // Plane width and height in cells from their codes in register 16.
 uint32_t planeCells(uint32_t code) {
@@ -24,28 +36,158 @@ uint32_t vramWord(const VdpState& state, uint32_t address) {
   return static_cast<uint32_t>(state.vram[at]) << 8 | state.vram[at + 1];
 }
 
-// Draws the cells that display columns 0 to width - 1 fall into, starting with the cell that
-// holds column 0, and returns where column 0 landed within out.
-const uint8_t* fetchPlaneLine(const VdpState& state, uint32_t nameTable, uint32_t widthCells, uint32_t row,
-                              uint32_t scroll, uint32_t width, uint8_t* out) {
-  const uint32_t firstColumn = (0u - scroll) & (widthCells * 8 - 1);
-  const uint32_t fineScroll = firstColumn & 7;
-  const uint32_t rowEntries = nameTable + 2 * widthCells * (row / 8);
-  uint32_t cell = firstColumn / 8;
-  for (uint32_t x = 0; x < fineScroll + width; x += 8) {
-    const uint32_t entry = vramWord(state, rowEntries + 2 * cell);
-    cell = (cell + 1) & (widthCells - 1);
-    const uint32_t patternRow = entry & kPatternVerticalFlip ? 7 - row % 8 : row % 8;
-    const uint8_t* pattern = &state.vram[(entry & kPatternIndexMask) * kPatternBytes + 4 * patternRow];
-    vdpStorePixels(out + x,
-                   vdpDecodePatternRow(pattern, entry & kPatternHorizontalFlip, entry >> 8 & kLayerAttributeMask));
+uint32_t vramPage(uint32_t address) { return (address & (kVdpVramSize - 1)) >> VramWriteStamps::kPageShift; }
+
+// Which plane line a display line shows.
+struct PlaneRow {
+  uint32_t nameTable;
+  uint32_t widthCells;
+  uint32_t row;  // pixel row within the plane
+  uint32_t scroll;
+  uint32_t width;  // display columns
+
+  bool operator==(const PlaneRow&) const = default;
+
+  // The same row of the same plane, whatever the scroll and the width of the display.
+  bool SameRow(const PlaneRow& other) const {
+    return nameTable == other.nameTable && widthCells == other.widthCells && row == other.row;
   }
-  return out + fineScroll;
+  // Where its name table row starts. The row holds 64, 128 or 256 bytes at a multiple of its size,
+  // all in one page of VRAM.
+  uint32_t Entries() const { return nameTable + 2 * widthCells * (row / 8); }
+  // The column of the first pixel shown within its cell, and that cell.
+  uint32_t FineScroll() const { return (0u - scroll) & 7; }
+  uint32_t FirstCell() const { return ((0u - scroll) & (widthCells * 8 - 1)) / 8; }
+  // The cells from the first one on that display columns 0 to width - 1 fall into.
+  uint32_t Cells() const { return (FineScroll() + width + 7) / 8; }
+};
+
+// The cells a plane row shows, from the first one on: each with the place of its eight pixels
+// and its column in the plane. (The row comes by value: a copy that pixel stores cannot reach
+// stays in registers.)
+template <typename Visit>
+void forEachCell(const PlaneRow row, Visit visit) {
+  const uint32_t cellMask = row.widthCells - 1;
+  uint32_t cell = row.FirstCell();
+  const uint32_t end = row.FineScroll() + row.width;
+  for (uint32_t x = 0; x < end; x += 8) {
+    visit(x, cell);
+    cell = (cell + 1) & cellMask;
+  }
 }
+
+uint64_t cellPixels(const VdpState& state, uint32_t entry, uint32_t patternRow) {
+  const uint32_t rowInPattern = entry & kPatternVerticalFlip ? 7 - patternRow : patternRow;
+  const uint8_t* pattern = &state.vram[(entry & kPatternIndexMask) * kPatternBytes + 4 * rowInPattern];
+  return vdpDecodePatternRow(pattern, entry & kPatternHorizontalFlip, entry >> 8 & kLayerAttributeMask);
+}
+
+// The page of VRAM that holds the pattern of a name table entry, as a bit.
+uint64_t patternPage(uint32_t entry) {
+  static_assert(VramWriteStamps::kPages <= 64, "a page is a bit of a 64-bit word");
+  return uint64_t{1} << vramPage((entry & kPatternIndexMask) * kPatternBytes);
+}
+
+// Pixels fetched so far, which numbers the versions of the kept lines.
+uint64_t fetches = 0;
+
+class KeptLine {
+ public:
+  const uint8_t* Pixels(const VdpState& state, const PlaneRow& wanted) {
+    if (!kept_) {
+      Fetch(state, wanted);
+    } else if (!(row_ == wanted)) {
+      if (row_.SameRow(wanted) && !Overwritten(state)) {
+        Scroll(state, wanted);
+      } else {
+        Fetch(state, wanted);
+      }
+    } else if (Overwritten(state)) {
+      Fetch(state, wanted);
+    }
+    return pixels_.data() + wanted.FineScroll();
+  }
+  uint64_t Version() const { return version_; }
+
+ private:
+  void Fetch(const VdpState& state, const PlaneRow& wanted) {
+    const uint32_t patternRow = wanted.row % 8;
+    const uint32_t entries = wanted.Entries();
+    uint8_t* out = pixels_.data();
+    forEachCell(wanted, [&](uint32_t x, uint32_t cell) {
+      vdpStorePixels(out + x, cellPixels(state, vramWord(state, entries + 2 * cell), patternRow));
+    });
+    Fetched(wanted);
+    patternPagesKnown_ = false;
+  }
+
+  // The same plane row scrolled elsewhere (the usual change when a plane moves sideways): the
+  // cells that both scrolls show are moved, only the others fetched. The kept ones are still what
+  // VRAM holds (see Overwritten, which has just worked out their pages; the new cells' pages join
+  // them, and the pages of cells scrolled away stay among them, which can only cost a fetch).
+  void Scroll(const VdpState& state, const PlaneRow& wanted) {
+    const std::array<uint8_t, kPlaneLineSize> kept = pixels_;
+    const uint32_t cellMask = wanted.widthCells - 1;
+    const uint32_t keptFirst = row_.FirstCell();
+    const uint32_t keptCells = row_.Cells();
+    const uint32_t patternRow = wanted.row % 8;
+    const uint32_t entries = wanted.Entries();
+    uint8_t* out = pixels_.data();
+    forEachCell(wanted, [&](uint32_t x, uint32_t cell) {
+      const uint32_t keptCell = (cell - keptFirst) & cellMask;
+      if (keptCell < keptCells) {
+        std::memcpy(out + x, kept.data() + 8 * keptCell, 8);
+      } else {
+        const uint32_t entry = vramWord(state, entries + 2 * cell);
+        vdpStorePixels(out + x, cellPixels(state, entry, patternRow));
+        patternPages_ |= patternPage(entry);
+      }
+    });
+    Fetched(wanted);
+  }
+
+  void Fetched(const PlaneRow& wanted) {
+    kept_ = true;
+    row_ = wanted;
+    rowPage_ = vramPage(wanted.Entries());
+    fetchedAt_ = VramWriteStamps::Now();
+    version_ = ++fetches;
+  }
+
+  // The pages of the patterns are worked out only once the line is wanted again, and from the
+  // name table entries as they are then, which are those it was fetched with if their page has
+  // not been written since; a line that is drawn once costs nothing more.
+  bool Overwritten(const VdpState& state) {
+    if (state.vramWrites.Of(rowPage_) > fetchedAt_) return true;
+    if (!patternPagesKnown_) {
+      uint64_t pages = 0;
+      const uint32_t entries = row_.Entries();
+      forEachCell(row_, [&](uint32_t, uint32_t cell) { pages |= patternPage(vramWord(state, entries + 2 * cell)); });
+      patternPages_ = pages;
+      patternPagesKnown_ = true;
+    }
+    for (uint64_t pages = patternPages_; pages != 0; pages &= pages - 1) {
+      if (state.vramWrites.Of(static_cast<uint32_t>(__builtin_ctzll(pages))) > fetchedAt_) return true;
+    }
+    return false;
+  }
+
+  bool kept_ = false;
+  PlaneRow row_{};
+  uint32_t rowPage_ = 0;
+  bool patternPagesKnown_ = false;
+  uint64_t patternPages_ = 0;
+  uint64_t fetchedAt_ = 0;
+  uint64_t version_ = 0;
+  std::array<uint8_t, kPlaneLineSize> pixels_{};
+};
+
+std::array<KeptLine, kMaxDisplayLines> keptA;
+std::array<KeptLine, kMaxDisplayLines> keptB;
 
 }  // namespace
 
-void vdpFetchPlanes(const VdpState& state, uint32_t y, PlaneLines& lines) {
+PlaneLines vdpFetchPlanes(const VdpState& state, uint32_t y) {
   const auto& registers = state.registers;
   const uint32_t scrollTable = (registers[13] & 0x3Fu) * 1024;
   uint32_t scrollEntry;
@@ -71,8 +213,9 @@ void vdpFetchPlanes(const VdpState& state, uint32_t y, PlaneLines& lines) {
   const uint32_t width = state.displayWidth();
   const uint32_t nameTableA = (registers[2] & 0x38u) * 1024;
   const uint32_t nameTableB = registers[4] * 8192u % kVdpVramSize;
-  lines.planeA =
-      fetchPlaneLine(state, nameTableA, widthCells, (verticalA + y) & heightMask, scrollA, width, lines.storageA);
-  lines.planeB =
-      fetchPlaneLine(state, nameTableB, widthCells, (verticalB + y) & heightMask, scrollB, width, lines.storageB);
+  KeptLine& a = keptA[y];
+  KeptLine& b = keptB[y];
+  const uint8_t* planeA = a.Pixels(state, {nameTableA, widthCells, (verticalA + y) & heightMask, scrollA, width});
+  const uint8_t* planeB = b.Pixels(state, {nameTableB, widthCells, (verticalB + y) & heightMask, scrollB, width});
+  return {planeA, planeB, a.Version(), b.Version()};
 }

@@ -142,6 +142,8 @@ void vdpStoreVramWord(VdpState& state, uint32_t address, uint16_t word) {
   // A word at an odd address lands byte-swapped on the word below it.
   if (address & 1) word = static_cast<uint16_t>(word << 8 | word >> 8);
   storeWord(state.vram.data(), address & kVramWordMask, word);
+  VramWriteStamps::Tick();
+  state.vramWrites.Stamp(address);
 }
 
 void vdpStoreCramWord(VdpState& state, uint32_t address, uint16_t word) {

@@ -56,17 +56,16 @@ inline uint64_t vdpLoadPixels(const uint8_t* in) {
   return pixels;
 }
 
-// Room for a line of pixels plus the cells that the fine scroll cuts at either end.
-constexpr uint32_t kPlaneLineSize = kMaxDisplayWidth + 16;
-
-// The pixels of planes A and B on display line y, W of each from column 0.
+// The pixels of planes A and B on display line y, W of each from column 0. They stay good until
+// the next fetch for the same line. Their versions change whenever the pixels do; the versions of
+// fetched pixels are never 0.
 struct PlaneLines {
   const uint8_t* planeA;
   const uint8_t* planeB;
-  uint8_t storageA[kPlaneLineSize];
-  uint8_t storageB[kPlaneLineSize];
+  uint64_t versionA;
+  uint64_t versionB;
 };
-void vdpFetchPlanes(const VdpState& state, uint32_t y, PlaneLines& lines);
+PlaneLines vdpFetchPlanes(const VdpState& state, uint32_t y);
 
 // Builds the sprite line buffer for display line y from the sprite attribute table.
 void vdpScanSprites(const VdpState& state, uint32_t y, uint8_t* spriteLine);

@@ -1,5 +1,6 @@
 // The sprite scan: walks the sprite attribute table in link order and builds the sprite pixels
 // of one display line, earlier sprites winning over later ones.
+#include <array>
 #include <cstring>
 
 #include "console/vdp/vdp_render.h"
@@ -17,11 +18,12 @@ struct SpriteEntry {
   uint32_t link;
   uint32_t attributes;
   uint32_t x;
+  uint32_t index;  // its place in the table
 };
 
-SpriteEntry readEntry(const VdpState& state, uint32_t address) {
+SpriteEntry readEntry(const VdpState& state, uint32_t table, uint32_t index) {
   // Entries start at multiples of 8 below 64 KB, so all 8 bytes lie inside VRAM.
-  const uint8_t* bytes = &state.vram[address];
+  const uint8_t* bytes = &state.vram[(table + kEntryBytes * index) % kVdpVramSize];
   return SpriteEntry{
       .y = (bytes[0] << 8 | bytes[1]) & 0x1FFu,
       .widthCells = (bytes[2] >> 2 & 3u) + 1,
@@ -29,8 +31,41 @@ SpriteEntry readEntry(const VdpState& state, uint32_t address) {
       .link = bytes[3] & 0x3Fu,
       .attributes = static_cast<uint32_t>(bytes[4] << 8 | bytes[5]),
       .x = (bytes[6] << 8 | bytes[7]) & 0x1FFu,
+      .index = index,
   };
 }
+
+// The entries a walk of the table visits, in link order: read once and then used for every line
+// for as long as the table's page of VRAM is not written (see VramWriteStamps). Links reach
+// entries 0 to 63 only, 512 bytes at a multiple of 512: one page.
+class SpriteList {
+ public:
+  const SpriteEntry* begin() const { return entries_.data(); }
+  const SpriteEntry* end() const { return entries_.data() + count_; }
+
+  void Follow(const VdpState& state, uint32_t table) {
+    const uint32_t page = table >> VramWriteStamps::kPageShift;
+    if (read_ && table == table_ && state.vramWrites.Of(page) <= readAt_) return;
+    count_ = 0;
+    uint32_t index = 0;
+    for (uint32_t walked = 0; walked < kMaxSpritesWalked; ++walked) {
+      const SpriteEntry& entry = entries_[count_++] = readEntry(state, table, index);
+      if (entry.link == 0) break;
+      index = entry.link;
+    }
+    read_ = true;
+    table_ = table;
+    readAt_ = VramWriteStamps::Now();
+  }
+
+ private:
+  bool read_ = false;
+  uint32_t table_ = 0;
+  uint64_t readAt_ = 0;
+  uint32_t count_ = 0;
+  std::array<SpriteEntry, kMaxSpritesWalked> entries_{};
+};
+SpriteList spriteList;
 
 void drawSprite(const VdpState& state, const SpriteEntry& sprite, uint32_t line, uint8_t* spriteLine) {
   uint32_t row = line - sprite.y;
@@ -69,18 +104,14 @@ void vdpScanSprites(const VdpState& state, uint32_t y, uint8_t* spriteLine) {
   }
   std::memset(spriteLine, 0, state.displayWidth());
   const uint32_t line = y + kSpriteOffset;
-  const uint32_t table = state.registers[5] * 512u % kVdpVramSize;
+  spriteList.Follow(state, state.registers[5] * 512u % kVdpVramSize);
   uint32_t budget = state.wideMode() ? 20 : 16;
-  uint32_t index = 0;
-  for (uint32_t walked = 0; walked < kMaxSpritesWalked; ++walked) {
-    const SpriteEntry sprite = readEntry(state, (table + kEntryBytes * index) % kVdpVramSize);
+  for (const SpriteEntry& sprite : spriteList) {
     if (sprite.y <= line && line < sprite.y + 8 * sprite.heightCells) {
       // A sprite at X = 0 reached through a link masks every later sprite on the line.
-      if (sprite.x == 0 && index != 0) return;
+      if (sprite.x == 0 && sprite.index != 0) return;
       drawSprite(state, sprite, line, spriteLine);
       if (--budget == 0) return;
     }
-    if (sprite.link == 0) return;
-    index = sprite.link;
   }
 }

@@ -27,6 +27,42 @@ constexpr uint32_t kAccessCramRead = 0x08;
 constexpr uint32_t kAccessDma = 0x20;
 constexpr uint32_t kAccessVramFill = kAccessDma | kAccessVramWrite;
 
+// When each 1 KB page of VRAM was last written, on a clock of VRAM writes that only goes forward,
+// so that the renderer can tell whether what it read from a page some time ago still holds. A
+// state that is made, copied or assigned counts every page as written at that moment, so no
+// reading from before it is trusted; the stamps are bookkeeping, not part of the state's value.
+// VRAM is written through vdpStoreVramWord, the DMA and the fill, which stamp what they write.
+class VramWriteStamps {
+ public:
+  static constexpr uint32_t kPageShift = 10;
+  static constexpr uint32_t kPages = kVdpVramSize >> kPageShift;
+
+  VramWriteStamps() { Renew(); }
+  VramWriteStamps(const VramWriteStamps&) { Renew(); }
+  VramWriteStamps& operator=(const VramWriteStamps&) {
+    Renew();
+    return *this;
+  }
+  bool operator==(const VramWriteStamps&) const { return true; }
+
+  // The clock now: a reading taken before a page's stamp came before the write.
+  static uint64_t Now() { return clock_; }
+  // Starts a write, which then stamps each address it changes.
+  static void Tick() { ++clock_; }
+  void Stamp(uint32_t address) { pages_[(address & (kVdpVramSize - 1)) >> kPageShift] = clock_; }
+  uint64_t Of(uint32_t page) const { return pages_[page]; }
+
+ private:
+  void Renew() {
+    Tick();
+    pages_.fill(clock_);
+  }
+
+  // Written under the VDP's lock, like the VRAM itself.
+  static inline uint64_t clock_ = 0;
+  std::array<uint64_t, kPages> pages_;
+};
+
 // Everything the ports maintain and the renderer reads. Zero at start-up, with the palette
 // marked changed so that the renderer builds its cache before the first line.
 struct VdpState {
@@ -42,6 +78,7 @@ struct VdpState {
   bool registerWrite = false;
   uint16_t readBuffer = 0;
   uint16_t writeLatch = 0;
+  VramWriteStamps vramWrites;
 
   bool operator==(const VdpState&) const = default;
 

@@ -59,9 +59,16 @@ extern Z80State z80;
 extern std::atomic<int8_t> z80InterruptLine;
 
 // Where the core's memory traffic goes: the map above unless a tool installs another memory,
-// such as a flat 64 KiB test memory.
+// such as a flat 64 KiB test memory. Below directEnd lies plain memory, which the core reads and
+// writes itself at the address AND directMask, as read and write would (most of the traffic: the
+// console's RAM and its mirror); a memory without such a part leaves directEnd at 0.
 struct Z80Memory {
   uint8_t (*read)(uint16_t address);
   void (*write)(uint16_t address, uint8_t value);
+  uint8_t* direct = nullptr;
+  uint16_t directMask = 0;
+  uint32_t directEnd = 0;
 };
 void z80SetMemory(const Z80Memory& memory);
+// The console's map, its RAM reached directly.
+Z80Memory z80ConsoleMemory();

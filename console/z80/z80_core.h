@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "console/z80/z80.h"
@@ -35,8 +36,20 @@ extern Z80Memory z80Memory;
 inline uint8_t& z80A() { return z80.main[kZ80A]; }
 inline uint8_t& z80F() { return z80.main[kZ80F]; }
 
-inline uint8_t z80Read(uint16_t address) { return z80Memory.read(address); }
-inline void z80Write(uint16_t address, uint8_t value) { z80Memory.write(address, value); }
+// The 68000 thread reaches the RAM too, so each access is indivisible on its own.
+inline uint8_t z80Read(uint16_t address) {
+  if (address < z80Memory.directEnd) {
+    return std::atomic_ref<uint8_t>(z80Memory.direct[address & z80Memory.directMask]).load(std::memory_order_relaxed);
+  }
+  return z80Memory.read(address);
+}
+inline void z80Write(uint16_t address, uint8_t value) {
+  if (address < z80Memory.directEnd) {
+    std::atomic_ref<uint8_t>(z80Memory.direct[address & z80Memory.directMask]).store(value, std::memory_order_relaxed);
+  } else {
+    z80Memory.write(address, value);
+  }
+}
 inline uint16_t z80ReadWord(uint16_t address) {
   const uint8_t low = z80Read(address);
   return static_cast<uint16_t>(low | z80Read(static_cast<uint16_t>(address + 1)) << 8);

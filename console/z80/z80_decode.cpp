@@ -41,6 +41,10 @@ uint16_t z80SplitPattern(Z80OpcodeDesc& desc, uint16_t& fixedMask) {
   return fixedBits;
 }
 
+uint16_t z80OperandField(const Z80OpcodeDesc& desc, int32_t field, uint16_t opcode) {
+  return static_cast<uint16_t>((opcode & desc.operandMasks[field]) >> desc.operandShifts[field]);
+}
+
 bool z80ValueAllowed(const Z80AllowedValues& allowed, uint16_t value, int32_t width) {
   if (allowed.count == 0) return true;
   for (int32_t i = 0; i < allowed.count; ++i) {
@@ -70,7 +74,7 @@ int32_t z80UnclaimedMain(int32_t, const uint16_t*) {
 }  // namespace
 
 void z80BuildTable(Z80DecodeTable& table, Z80OpcodeDesc* list, Z80Handler defaultHandler) {
-  for (Z80DecodeEntry& entry : table.entries) entry = {defaultHandler, nullptr};
+  for (Z80DecodeEntry& entry : table.entries) entry = {defaultHandler, nullptr, {}};
   for (Z80OpcodeDesc* desc = list; desc->handler != nullptr; ++desc) {
     uint16_t fixedMask = 0;
     const uint16_t fixedBits = z80SplitPattern(*desc, fixedMask);
@@ -78,9 +82,8 @@ void z80BuildTable(Z80DecodeTable& table, Z80OpcodeDesc* list, Z80Handler defaul
       if ((opcode & fixedMask) != fixedBits) continue;
       bool allowed = true;
       for (int32_t field = 0; field < desc->operandCount && allowed; ++field) {
-        const uint16_t mask = desc->operandMasks[field];
-        const auto value = static_cast<uint16_t>((opcode & mask) >> desc->operandShifts[field]);
-        allowed = z80ValueAllowed(desc->allowed[field], value, std::popcount(mask));
+        allowed = z80ValueAllowed(desc->allowed[field], z80OperandField(*desc, field, opcode),
+                                  std::popcount(desc->operandMasks[field]));
       }
       if (!allowed) continue;
       Z80DecodeEntry& entry = table.entries[opcode];
@@ -90,7 +93,10 @@ void z80BuildTable(Z80DecodeTable& table, Z80OpcodeDesc* list, Z80Handler defaul
         std::fflush(stdout);
         std::exit(-1);
       }
-      entry = {desc->handler, desc};
+      entry = {desc->handler, desc, {}};
+      for (int32_t field = 0; field < desc->operandCount; ++field) {
+        entry.operands[field] = z80OperandField(*desc, field, opcode);
+      }
     }
   }
 }

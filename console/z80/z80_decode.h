@@ -31,6 +31,7 @@ struct Z80OpcodeDesc {
 struct Z80DecodeEntry {
   Z80Handler handler;
   const Z80OpcodeDesc* desc;  // null where no description claims the opcode
+  uint16_t operands[kZ80MaxOperands];  // this opcode's operand fields, as desc splits them; 0 beyond
 };
 
 struct Z80DecodeTable {

@@ -144,6 +144,11 @@ uint8_t z80ReadPort(uint16_t) { return 0xFF; }
 uint8_t z80WindowReadByte(uint16_t offset) { return z80ReadByte(offset); }
 void z80WindowWriteByte(uint16_t offset, uint8_t value) { WriteByte(offset, value, Writer::k68000); }
 
+Z80Memory z80ConsoleMemory() {
+  constexpr uint32_t kRamAndMirrorEnd = 0x4000;
+  return {z80ReadByte, z80WriteByte, busZ80Ram(), kRamMask, kRamAndMirrorEnd};
+}
+
 uint32_t z80BankWriteCount() {
   std::atomic_thread_fence(std::memory_order_acquire);
   return bankWriteCount.load(std::memory_order_acquire);

@@ -2,6 +2,7 @@
 // step that fetches it and then leaves its cycle count as idle steps; each prefix byte takes a
 // step of its own.
 #include <atomic>
+#include <cstring>
 
 #include "console/z80/z80.h"
 #include "console/z80/z80_core.h"
@@ -10,7 +11,7 @@
 
 Z80State z80;
 std::atomic<int8_t> z80InterruptLine{-1};
-Z80Memory z80Memory{z80ReadByte, z80WriteByte};
+Z80Memory z80Memory = z80ConsoleMemory();
 
 void z80SetMemory(const Z80Memory& memory) { z80Memory = memory; }
 
@@ -34,14 +35,12 @@ void z80RequestInterrupt(int8_t level) {
 
 namespace {
 
-// The current opcode and its operand fields, as the table's description splits them.
+// The current opcode and its operand fields, as the table's description splits them (taken
+// apart when the table was built).
 inline void z80LatchOpcode(const Z80DecodeEntry& entry, uint8_t opcode) {
   z80.opcode = opcode;
-  const Z80OpcodeDesc* desc = entry.desc;
-  if (desc == nullptr) return;
-  for (int32_t i = 0; i < desc->operandCount; ++i) {
-    z80.operands[i] = static_cast<uint16_t>((opcode & desc->operandMasks[i]) >> desc->operandShifts[i]);
-  }
+  if (entry.desc == nullptr) return;
+  std::memcpy(z80.operands, entry.operands, sizeof z80.operands);
 }
 
 // A request is consumed by the check that sees it, accepted or not: one that finds interrupts

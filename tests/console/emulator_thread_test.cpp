@@ -60,8 +60,8 @@ TEST_F(EmulatorThreads, NothingRunsBeforeTheClockMoves) {
   EXPECT_EQ(clock_.GetStarts(), 1);  // the 68000 thread's first pass starts the clock
 }
 
-// 40 ms is two frame periods and a bit: the 68000 makes one frame and drops the rest, the sound
-// thread makes both, hearing only the first.
+// 40 ms is two frame periods and a bit: the 68000 makes one frame and drops the second whole
+// period, the sound thread makes both, hearing only the first.
 TEST_F(EmulatorThreads, FortyMillisecondsGiveOne68000FrameAndTwoSoundFramesOfWhichOneIsHeard) {
   Start();
   StepAfter(0.040);
@@ -69,11 +69,24 @@ TEST_F(EmulatorThreads, FortyMillisecondsGiveOne68000FrameAndTwoSoundFramesOfWhi
   EXPECT_EQ(emulator_.GetFramesConsumed(), 2);
   EXPECT_EQ(SampleFrames(), kSampleFramesPerFrame);
 
-  // The 68000's dropped time does not come back; the sound thread kept its remainder.
-  StepAfter(kFrame * 0.7);
+  // The dropped period does not come back; both threads kept the remainder of a period (0.4).
+  StepAfter(kFrame * 0.5);
   EXPECT_EQ(emulator_.GetFramesProduced(), 1);
+  EXPECT_EQ(emulator_.GetFramesConsumed(), 2);
+  StepAfter(kFrame * 0.2);
+  EXPECT_EQ(emulator_.GetFramesProduced(), 2);
   EXPECT_EQ(emulator_.GetFramesConsumed(), 3);
   EXPECT_EQ(SampleFrames(), 2 * kSampleFramesPerFrame);
+}
+
+// A pass that comes after the due time keeps the time since: frames stay one period apart on
+// average instead of one period plus each pass's delay. Passes every 0.75 periods see a frame
+// due at 1.5 periods, then 1.25 (keeping 0.5, then 0.25), and so on: 7.5 periods give 7 frames.
+TEST_F(EmulatorThreads, The68000KeepsItsRateWhenPassesComeLate) {
+  Start();
+  for (int pass = 0; pass < 10; ++pass) StepAfter(kFrame * 0.75);
+  EXPECT_EQ(emulator_.GetFramesProduced(), 7);
+  EXPECT_EQ(emulator_.GetFramesConsumed(), 7);
 }
 
 TEST_F(EmulatorThreads, EachFrameIsCountedOnItsRate) {

@@ -19,28 +19,40 @@ std::string ReadText(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// In the child: the program with its output where asked.
+[[noreturn]] void Exec(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                       const std::string& outPath, const std::string& errPath) {
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(out, STDOUT_FILENO);
+  dup2(err, STDERR_FILENO);
+  for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+  std::vector<char*> argv{const_cast<char*>(FARROWDELL_HEADLESS)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 }  // namespace
 
-ProgramResult RunHeadlessProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+ProgramResult RunHeadlessProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                                 const std::string& outputFile) {
   test_files::TempFolder folder;
-  const std::string outPath = folder / "out";
+  const std::string outPath = outputFile.empty() ? folder / "out" : outputFile;
   const std::string errPath = folder / "err";
   const pid_t child = fork();
-  if (child == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-    std::vector<char*> argv{const_cast<char*>(FARROWDELL_HEADLESS)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  if (child == 0) Exec(arguments, environment, outPath, errPath);
   int status = 0;
   waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(outPath), ReadText(errPath)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, outputFile.empty() ? ReadText(outPath) : "",
+          ReadText(errPath)};
+}
+
+pid_t StartHeadlessProgram(const std::vector<std::string>& arguments) {
+  const pid_t child = fork();
+  if (child == 0) Exec(arguments, {}, "/dev/null", "/dev/null");
+  return child;
 }
 
 std::string LastLineField(const std::string& out, const std::string& name) {

@@ -1,6 +1,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -54,6 +57,8 @@ TEST(HeadlessOptions, AcceptEveryOptionAndExplainWhatTheyRefuse) {
       {{"--png-at", "11:a.png", "--frames", "10"}, "--png-at asks for frame 11 of a run of 10 frames"},
       {{"--frames", "4000000000", "--wav", "a.wav"}, "--wav holds at most 1458888 frames of sound"},
       {{"--speed"}, "unknown option '--speed'"},
+      {{"--bench=1"}, "option --bench takes no value"},
+      {{"--help=yes"}, "option --help takes no value"},
       {{"rom.bin"}, "unexpected argument 'rom.bin'"},
   };
   for (const OptionsCase& test : cases) {
@@ -99,6 +104,10 @@ TEST(InputScript, HoldsEachLinesButtonsUntilTheNextLine) {
                                                     {10, leftBUp}, {11, leftBUp}, {12, 0},     {19, 0},
                                                     {20, 0x3F33},  {5000, 0x3F33}};
   for (const auto& [frame, buttons] : expected) EXPECT_EQ(input.ButtonsAt(frame), buttons) << "frame " << frame;
+
+  // A byte-order mark before the first line, as some editors write UTF-8.
+  ASSERT_TRUE(input.Parse("\xEF\xBB\xBF" "2 C\n", error)) << error;
+  EXPECT_EQ(input.ButtonsAt(2), padButtonBits(PadButton::C));
 }
 
 TEST(InputScript, RefusesWhatItDoesNotUnderstandWithTheLineNumber) {
@@ -109,6 +118,8 @@ TEST(InputScript, RefusesWhatItDoesNotUnderstandWithTheLineNumber) {
       {"\n\n5", "line 3: needs \"FRAME BUTTONS\", not '5'"},
       {"x A", "line 1: 'x' is not a frame number"},
       {"-1 A", "line 1: '-1' is not a frame number"},
+      {"0 A", "line 1: frame 0 does not exist: frames count from 1"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "1 A", "line 1: '\xEF\xBB\xBF" "1' is not a frame number"},
       {"5 A\n5 B", "line 2: frame 5 does not come after frame 5"},
       {"5 A\n4 B", "line 2: frame 4 does not come after frame 5"},
   };
@@ -166,11 +177,15 @@ TEST_F(HeadlessProgram, WritesThePicturesAndTheSoundTheLastLineHashes) {
       {"--rom", rom_, "--frames", "40", "--png", last, "--png-at", "40:" + atEnd, "--png-at", "10:" + atTen, "--wav",
        sound, "--bench"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_TRUE(std::regex_search(result.out, std::regex("(^|\n)bench: frames=40 m68k_ms_per_frame=[0-9.]+ "
-                                                       "sound_ms_per_frame=[0-9.]+ speed_m68k=[0-9.]+x "
-                                                       "speed_sound=[0-9.]+x\nframes=40 frame_hash=[0-9a-f]{16} "
-                                                       "audio_hash=[0-9a-f]{16}\n$")))
+  std::smatch bench;
+  ASSERT_TRUE(std::regex_search(result.out, bench,
+                                std::regex("(^|\n)bench: frames=40 m68k_ms_per_frame=([0-9.]+) "
+                                           "sound_ms_per_frame=([0-9.]+) speed_m68k=[0-9.]+x speed_sound=[0-9.]+x "
+                                           "cpu_ms_per_frame=([0-9.]+) wall_ms_per_frame=[0-9.]+\n"
+                                           "frames=40 frame_hash=[0-9a-f]{16} audio_hash=[0-9a-f]{16}\n$")))
       << result.out;
+  // The CPU time of the whole frame is that of its two sides (each printed rounded).
+  EXPECT_NEAR(std::stod(bench[4]), std::stod(bench[2]) + std::stod(bench[3]), 0.00015) << result.out;
 
   SDL_Surface* picture = IMG_Load(last.c_str());
   ASSERT_NE(picture, nullptr) << SDL_GetError();
@@ -273,6 +288,107 @@ TEST_F(HeadlessProgram, StrictReportsEachBreachOfTheRealConsolesRulesAndFails) {
   const console_test::ProgramResult lenient = RunHeadlessProgram(plain);
   EXPECT_EQ(lenient.exitStatus, 0) << lenient.err;
   EXPECT_EQ(lenient.out.find("strict:"), std::string::npos) << lenient.out;
+}
+
+// A cartridge that reads unmapped memory on every fetch: the message of each read is printed a few
+// times, then only counted, so the run's output stays small whatever it runs into.
+TEST_F(HeadlessProgram, RepeatedDiagnosticsAreCountedNotPrintedEachTime) {
+  std::vector<uint8_t> image(512, 0);
+  const uint8_t vectors[] = {0x00, 0xFF, 0xFE, 0x00, 0x00, 0x01, 0x00, 0x00};  // SSP, then PC 0x010000
+  std::copy(std::begin(vectors), std::end(vectors), image.begin());
+  const std::string rom = folder_ / "unmapped.bin";
+  WriteFileBytes(rom, image);
+  const console_test::ProgramResult result = RunHeadlessProgram({"--rom", rom, "--frames", "120"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_LT(result.out.size(), 4096u);
+  EXPECT_TRUE(std::regex_search(result.out, std::regex("^(Byte read from unmapped address 0x000100[0-9A-F]{2}\n){8}")))
+      << result.out;
+  EXPECT_TRUE(std::regex_search(result.out, std::regex("\nByte read from unmapped address: [0-9]{5,} more not shown\n"
+                                                       "frames=120 [^\n]+\n$")))
+      << result.out;
+}
+
+// Outputs that cannot be made end the run before it starts; writes that fail end it with the
+// system's reason; standard output counts as an output.
+TEST_F(HeadlessProgram, OutputsAreCheckedFirstAndEveryWriteFailureFailsTheRun) {
+  std::filesystem::create_directory(folder_ / "a-folder");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--png", folder_ / "missing/last.png"},
+       "cannot write picture '%/missing/last.png': No such file or directory"},
+      {{"--png-at", "5:" + folder_ / "a-folder"}, "cannot write picture '%/a-folder': Is a directory"},
+      {{"--wav", folder_ / "missing/all.wav"},
+       "cannot write sound file '%/missing/all.wav': No such file or directory"},
+      {{"--png", "/dev/full"}, "cannot write picture '/dev/full': No space left on device"},
+      {{"--wav", "/dev/full"}, "cannot write sound file '/dev/full': No space left on device"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"--rom", rom_, "--frames", "1000000"};
+    if (std::string(c.error).find("/dev/full") != std::string::npos) arguments[3] = "10";
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const console_test::ProgramResult result = RunHeadlessProgram(arguments);
+    std::string error = c.error;
+    if (const size_t at = error.find('%'); at != std::string::npos) error.replace(at, 1, folder_.Path().string());
+    EXPECT_EQ(result.exitStatus, 1) << c.arguments.back();
+    EXPECT_EQ(result.err, "farrowdell-headless: " + error + "\n");
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);  // nothing left behind
+
+  const console_test::ProgramResult full = RunHeadlessProgram({"--rom", rom_, "--frames", "2"}, {}, "/dev/full");
+  EXPECT_EQ(full.exitStatus, 1);
+  EXPECT_EQ(full.err, "farrowdell-headless: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(RunHeadlessProgram({"--help"}, {}, "/dev/full").exitStatus, 1);
+}
+
+// SIGINT and SIGTERM end a run at once, with the signal's own status, and the files it was
+// writing are not left behind, finished or not.
+TEST_F(HeadlessProgram, InterruptsEndTheRunAtOnceLeavingNoPartFile) {
+  for (const int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    const std::string sound = folder_ / "sound.wav";
+    const pid_t child = console_test::StartHeadlessProgram(
+        {"--rom", rom_, "--frames", "1000000", "--wav", sound, "--png", folder_ / "last.png"});
+    // Once the sound is being written, the run is under way.
+    bool started = false;
+    for (int wait = 0; wait < 1000 && !started; ++wait) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+        started = started || (entry.path().filename().string().starts_with("sound.wav.tmp-") &&
+                              std::filesystem::file_size(entry.path()) > 44);
+      }
+      if (!started) usleep(10000);
+    }
+    ASSERT_TRUE(started);
+    kill(child, signalNumber);
+    int status = 0;
+    pid_t ended = 0;
+    for (int wait = 0; wait < 500 && ended == 0; ++wait) {
+      ended = waitpid(child, &status, WNOHANG);
+      if (ended == 0) usleep(10000);
+    }
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the run went on after the signal";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
+  }
+}
+
+// A save the game asked for that could not be written makes the run a failure.
+TEST_F(HeadlessProgram, AFailedSaveFailsTheRun) {
+  // Nothing can be created in /proc: the new slots written at the start fail.
+  const console_test::ProgramResult result =
+      RunHeadlessProgram({"--rom", rom_, "--frames", "2", "--save-dir", "/proc/self"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("Could not save the game to /proc/self/savedata.dat: "), std::string::npos) << result.err;
+  EXPECT_TRUE(result.err.ends_with("farrowdell-headless: a save the game asked for could not be written (see above)\n"))
+      << result.err;
+  EXPECT_NE(result.out.find("frames=2 "), std::string::npos);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class FuzzSandbox {
     return sandbox;
   }
 
-  const SettingsStore& Store() const { return store_; }
+  SettingsStore& Store() { return store_; }
 
   void Place(const std::string& path, const uint8_t* data, size_t size) {
     // A new file each time: emptying the old one makes the file system write it out to the disk.

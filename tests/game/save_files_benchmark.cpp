@@ -44,6 +44,31 @@ void LoadSaveData(benchmark::State& state) {
 }
 BENCHMARK(LoadSaveData);
 
+// A crafted savedata.dat of about 2 MB: a slot count far above what it holds over a run of
+// unknown 12-byte blocks, then slots each hiding their fields among unknown blocks. Loading
+// costs time in proportion to the size.
+void LoadCraftedSaveData(benchmark::State& state) {
+  using test_files::Bytes;
+  SaveFolder save;
+  const auto junk = [](uint32_t count) {
+    Bytes bytes;
+    for (uint32_t i = 0; i < count; ++i) bytes.Header(vyr::io::HashString("junk"), 12);
+    return bytes;
+  };
+  Bytes content = Bytes().Block("count", Bytes().Value<uint32_t>(0xFFFFFFFF)).Raw(junk(80000));
+  for (int i = 0; i < 3; ++i) {
+    content.Block("object", Bytes().Raw(junk(20000)).Block("gameType", Bytes().Value<uint32_t>(1)));
+  }
+  const std::vector<uint8_t> file = Bytes().Block("saveSlots", content).Data();
+  test_files::WriteFileBytes(save.store.GetSaveDataPath(), file);
+  for (auto _ : state) {
+    std::vector<SaveSlot> slots;
+    benchmark::DoNotOptimize(save.store.LoadSaveData(slots));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(LoadCraftedSaveData)->Unit(benchmark::kMillisecond);
+
 // The archive's part of a save, without the disk.
 void SerialiseSaveDataToMemory(benchmark::State& state) {
   std::vector<SaveSlot> slots(3, SaveSlot::MakeDefault());

@@ -9,6 +9,7 @@
 #include "game/memory_watch_list.h"
 #include "game/save_interface.h"
 #include "game/save_slot.h"
+#include "tests/game/save_data_file.h"
 #include "tests/game/save_folder.h"
 #include "tests/io/test_files.h"
 #include "vyr/thread/critical_section.h"
@@ -16,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using save_data_file::SaveDataFile;
 
 // Level i's data lies at 0x030000 + 0x100 * i and holds its own index at offset 0x65; the
 // cartridge's level table at 0x034146 lists those addresses.
@@ -224,6 +226,152 @@ TEST_F(SaveInterfaceTest, TheGameSavesAndRestoresThroughItsTriggers) {
     watches.Poll(frameLock_);
   }
   EXPECT_EQ(SlotAreas(), atSave);
+}
+
+// ---- Files the store could not use: never lost, always said ----
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(SaveInterfaceTest, AnUnreadableSaveFileIsKeptUntilTheGamesNextSaveSetsItAside) {
+  for (const Unusable& kind : kUnusable) {
+    if (!CanMake(kind)) continue;
+    SCOPED_TRACE(kind.name);
+    fs::remove_all(SaveFolder());
+    fs::create_directories(SaveFolder());
+    kind.make(SaveDataPath());
+    const fs::file_type type = fs::symlink_status(SaveDataPath()).type();
+
+    SettingsStore store(&fileSystem_);  // notices are said once per store
+    SaveInterface save(store, frameLock_);  // a pipe must not hold this up
+    ASSERT_EQ(save.GetSlots().size(), 3u);
+    EXPECT_EQ(save.GetSlots()[2].serialiseData, std::vector<uint8_t>(896, 0));
+    EXPECT_EQ(fs::symlink_status(SaveDataPath()).type(), type);  // not written at start-up
+    const std::vector<std::string> notices = store.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(Contains(notices[0], "Could not read the save file " + SaveDataPath() + ": " + kind.reason))
+        << notices[0];
+
+    FillGameState(2, 0x10);
+    save.SaveCurrentSlot();
+    EXPECT_EQ(fs::symlink_status(SaveDataPath()).type(), fs::file_type::regular);
+    EXPECT_EQ(SavedSlots()[0].serialiseData, save.GetCurrentSlot().serialiseData);
+    const std::string kept = OnlyEntry("savedata.dat.unreadable-");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(Contains(notices[0], kept)) << "the notice names the kept file";
+    EXPECT_EQ(fs::symlink_status(SaveFolder() + "/" + kept).type(), type);
+    EXPECT_EQ(Entries().size(), 2u);  // nothing else: no temporary file left
+    EXPECT_TRUE(store.TakeNotices().empty());
+    EXPECT_FALSE(store.HasFailedSave());
+  }
+}
+
+TEST_F(SaveInterfaceTest, DamagedSaveDataGivesThreeSlotsAndIsKeptBeforeItIsWrittenAgain) {
+  std::vector<SaveSlot> three(3, SaveSlot::MakeDefault());
+  for (uint32_t i = 0; i < 3; ++i) three[i].password = 100 + i;
+  const std::vector<uint8_t> whole = SaveDataFile(three);
+  ASSERT_EQ(whole.size(), 3145u);
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    uint32_t slotsRead;  // the first ones of `three`
+    bool damaged;        // said, and kept aside before the next write
+    bool writtenAtOnce;
+  };
+  const Case cases[] = {
+      {"one byte short", std::vector<uint8_t>(whole.begin(), whole.end() - 1), 2, true, false},
+      {"cut inside the first slot", std::vector<uint8_t>(whole.begin(), whole.begin() + 600), 0, true, true},
+      {"a count of 1 over three slots", SaveDataFile(three, 1), 1, true, false},
+      {"a count of 1000", SaveDataFile(three, 1000), 3, true, false},
+      {"a count of 0xFFFFFFFF", SaveDataFile(three, 0xFFFFFFFF), 3, true, false},
+      {"a count of 0", SaveDataFile({}), 0, true, true},
+      {"bytes that are no archive", std::vector<uint8_t>(300, 0xA5), 0, true, true},
+      {"one whole slot", SaveDataFile({three[0]}), 1, false, false},
+      {"an empty file", {}, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(SaveFolder());
+    fs::create_directories(SaveFolder());
+    test_files::WriteFileBytes(SaveDataPath(), c.bytes);
+
+    SettingsStore store(&fileSystem_);  // notices are said once per store
+    SaveInterface save(store, frameLock_);
+    ASSERT_EQ(save.GetSlots().size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(save.GetSlots()[i].password, i < c.slotsRead ? 100 + i : 0) << i;
+      EXPECT_EQ(save.GetSlots()[i].serialiseData.size(), 896u) << i;
+    }
+    const std::vector<std::string> notices = store.TakeNotices();
+    EXPECT_EQ(notices.size(), c.damaged ? 1u : 0u);
+    if (!c.writtenAtOnce) {
+      EXPECT_EQ(test_files::ReadFileBytes(SaveDataPath()), c.bytes);
+      save.SaveCurrentSlot();
+    }
+    EXPECT_EQ(fs::file_size(SaveDataPath()), 3145u);
+    const std::string kept = OnlyEntry("savedata.dat.damaged-");
+    EXPECT_EQ(!kept.empty(), c.damaged);
+    if (!kept.empty()) {
+      EXPECT_EQ(test_files::ReadFileBytes(SaveFolder() + "/" + kept), c.bytes);
+      EXPECT_TRUE(Contains(notices[0], kept)) << notices[0];
+    }
+    EXPECT_EQ(Entries().size(), c.damaged ? 2u : 1u);
+  }
+}
+
+TEST_F(SaveInterfaceTest, ASaveThatCannotBeWrittenIsSaidOnceAndTheSlotStaysInMemory) {
+  SaveInterface save(store_, frameLock_);
+  fs::remove(SaveDataPath());
+  fs::create_directory(SaveDataPath());  // appears after the load: nothing to keep aside
+
+  FillGameState(3, 0x20);
+  save.SaveCurrentSlot();
+  FillGameState(4, 0x30);
+  save.SaveCurrentSlot();
+  EXPECT_EQ(save.GetCurrentSlot().levelIdx, 4);
+  EXPECT_TRUE(store_.HasFailedSave());
+  const std::vector<std::string> notices = store_.TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(Contains(notices[0], "Could not save the game to " + SaveDataPath() + ": Is a directory")) << notices[0];
+  EXPECT_TRUE(fs::is_directory(SaveDataPath()));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"savedata.dat"});
+
+  // Once the way is clear the next save goes through; leftovers of earlier attempts, of any
+  // kind, are no obstacle.
+  fs::remove(SaveDataPath());
+  fs::create_directory(SaveDataPath() + ".tmp");
+  test_files::WriteFileBytes(SaveDataPath() + ".tmp-AbCdEf", {1});
+  save.SaveCurrentSlot();
+  EXPECT_EQ(SavedSlots()[0].levelIdx, 4);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"savedata.dat", "savedata.dat.tmp", "savedata.dat.tmp-AbCdEf"}));
+  EXPECT_TRUE(store_.TakeNotices().empty());
+}
+
+TEST_F(SaveInterfaceTest, SavesWriteNothingThroughPlantedLinksAndFollowALinkedSaveFile) {
+  SaveInterface save(store_, frameLock_);
+  const std::string outside = folder_ / "outside.txt";
+  test_files::WriteFileBytes(outside, {'k', 'e', 'e', 'p'});
+  fs::create_symlink(outside, SaveDataPath() + ".tmp");
+  save.SaveCurrentSlot();
+  EXPECT_EQ(test_files::ReadFileBytes(outside), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(fs::file_size(SaveDataPath()), 3145u);
+
+  // A save file that is a link into another folder (one that is synchronised, say) stays a link
+  // to a file there, which keeps its permission bits.
+  const std::string synced = folder_ / "synced";
+  fs::create_directory(synced);
+  fs::rename(SaveDataPath(), synced + "/savedata.dat");
+  fs::permissions(synced + "/savedata.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("../synced/savedata.dat", SaveDataPath());
+  FillGameState(5, 0x44);
+  save.SaveCurrentSlot();
+  EXPECT_TRUE(fs::is_symlink(SaveDataPath()));
+  EXPECT_EQ(fs::read_symlink(SaveDataPath()), "../synced/savedata.dat");
+  EXPECT_EQ(SavedSlots()[0].levelIdx, 5);
+  EXPECT_EQ(fs::status(synced + "/savedata.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(synced), fs::directory_iterator()), 1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"savedata.dat", "savedata.dat.tmp"}));
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include "game/save_slot.h"
 #include "game/settings.h"
 #include "game/settings_store.h"
+#include "tests/game/save_data_file.h"
 #include "tests/game/save_folder.h"
 #include "tests/io/test_files.h"
 #include "tests/support/child_process.h"
 
 namespace {
 
+using save_data_file::SaveDataFile;
 using test_files::Bytes;
 using test_files::ReadFileBytes;
 using test_files::WriteFileBytes;
@@ -37,27 +39,6 @@ Bytes SettingsFile(const Settings& s) {
                       .Block("scanlineAlpha", Bytes().Value(s.scanlineAlpha))
                       .Block("keyboardMap", MapBytes(s.keyboardMap))
                       .Block("gamepadMap", MapBytes(s.gamepadMap)));
-}
-
-Bytes SlotBytes(const SaveSlot& slot) {
-  return Bytes()
-      .Block("gameType", Bytes().Value(slot.gameType))
-      .Block("password", Bytes().Value(slot.password))
-      .Block("levelIdx", Bytes().Value(slot.levelIdx))
-      .Block("levelAddr", Bytes().Value(slot.levelAddr))
-      .Block("firefliesAct", Bytes().Value(slot.firefliesAct))
-      .Block("firefliesGame", Bytes().Value(slot.firefliesGame))
-      .Block("saveVersion", Bytes().Value(slot.saveVersion))
-      .Block("serialiseData", Bytes()
-                                  .Block("count", Bytes().Value(static_cast<int32_t>(slot.serialiseData.size())))
-                                  .Raw(slot.serialiseData));
-}
-
-Bytes SaveDataFile(const std::vector<SaveSlot>& slots) {
-  Bytes content;
-  content.Block("count", Bytes().Value(static_cast<uint32_t>(slots.size())));
-  for (const SaveSlot& slot : slots) content.Block("object", SlotBytes(slot));
-  return Bytes().Block("saveSlots", content);
 }
 
 void ExpectSameSettings(const Settings& actual, const Settings& expected) {
@@ -121,7 +102,7 @@ TEST_F(SettingsFileTest, SavedFilesHoldTheDocumentedBytesAndLoadBack) {
     ASSERT_TRUE(store_.LoadSettings(loaded));
     ExpectSameSettings(loaded, settings);
   }
-  EXPECT_FALSE(fs::exists(SettingsPath() + ".tmp"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"settings.dat"});
 }
 
 TEST_F(SettingsFileTest, SaveCreatesEveryMissingFolderOfTheDataDirectory) {
@@ -243,14 +224,52 @@ TEST_F(SaveDataFileTest, CountZeroGivesNoSlotsAndFiveSlotsStayFive) {
   EXPECT_EQ(ReadFileBytes(SaveDataPath()), SaveDataFile(five).Data());
 }
 
-TEST_F(SaveDataFileTest, ASaveThatCannotBeWrittenDoesNothing) {
+TEST_F(SaveDataFileTest, ASaveThatCannotBeWrittenIsSaidAndReported) {
   // The data directory is a file: the save folder cannot be created.
   WriteFileBytes(folder_ / "blocked", {1});
   setenv("XDG_DATA_HOME", (folder_ / "blocked").c_str(), 1);
-  store_.SaveSaveData(ThreeSlots());
+  EXPECT_FALSE(store_.SaveSaveData(ThreeSlots()));
+  EXPECT_FALSE(store_.SaveSettings(Settings()));
+  EXPECT_FALSE(store_.SaveSaveData(ThreeSlots()));
+  EXPECT_TRUE(store_.HasFailedSave());
+  const std::vector<std::string> notices = store_.TakeNotices();
+  ASSERT_EQ(notices.size(), 2u);  // once per kind of failure
+  EXPECT_EQ(notices[0], "Could not save the game to " + folder_ / "blocked/farrowdell/savedata.dat" +
+                            ": Not a directory. The game goes on; its next save tries again.");
+  EXPECT_EQ(notices[1], "Could not save the settings to " + folder_ / "blocked/farrowdell/settings.dat" +
+                            ": Not a directory.");
   std::vector<SaveSlot> slots;
   EXPECT_FALSE(store_.LoadSaveData(slots));
   EXPECT_EQ(ReadFileBytes(folder_ / "blocked"), std::vector<uint8_t>{1});
+}
+
+TEST_F(SettingsFileTest, UnreadableSettingsAreKeptAsideBeforeTheNextSave) {
+  for (const Unusable& kind : kUnusable) {
+    if (!CanMake(kind)) continue;
+    SCOPED_TRACE(kind.name);
+    fs::remove_all(SaveFolder());
+    fs::create_directories(SaveFolder());
+    kind.make(SettingsPath());
+    const fs::file_type type = fs::symlink_status(SettingsPath()).type();
+
+    SettingsStore store(&fileSystem_);
+    Settings settings = ChangedSettings();
+    EXPECT_FALSE(store.LoadSettings(settings));
+    ExpectSameSettings(settings, ChangedSettings());
+    const std::vector<std::string> notices = store.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].find("Could not read the settings file " + SettingsPath() + ": " + kind.reason), 0u)
+        << notices[0];
+    EXPECT_EQ(fs::symlink_status(SettingsPath()).type(), type);
+
+    EXPECT_TRUE(store.SaveSettings(Settings()));
+    EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile(Settings()).Data());
+    const std::string kept = OnlyEntry("settings.dat.unreadable-");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(fs::symlink_status(SaveFolder() + "/" + kept).type(), type);
+    EXPECT_NE(notices[0].find(kept), std::string::npos);
+    EXPECT_EQ(Entries().size(), 2u);
+  }
 }
 
 // A save cut short mid-write, by the process dying or by the disk refusing more bytes, leaves
@@ -278,7 +297,8 @@ TEST_F(SettingsFileTest, AnInterruptedSaveKeepsThePreviousFile) {
 
   store_.SaveSettings(Settings());
   EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile(Settings()).Data());
-  EXPECT_FALSE(fs::exists(SettingsPath() + ".tmp"));
+  // Only the killed process leaves its temporary file behind; it stands in no one's way.
+  EXPECT_EQ(Entries().size(), 2u);
 }
 
 }  // namespace

@@ -157,16 +157,18 @@ TEST(ArchiveRead, DamagedInputEndsTheSearchAndKeepsWhatIsNotThere) {
     std::vector<uint8_t> bytes;
     int32_t a;
     int32_t b;
+    bool damaged;  // as far as the reader went
   };
   const Case cases[] = {
-      {"empty file", {}, -1, -2},
-      {"shorter than a header", {1, 2, 3, 4, 5}, -1, -2},
-      {"cut inside the second field's header", std::vector<uint8_t>(whole.begin(), whole.begin() + 30), 1, -2},
-      {"block size beyond any file", hugeSize, 1, 2},
-      {"block size below a header", Bytes().Header(HashString("T"), 5).Raw(PairBytes(1, 2)), -1, -2},
-      {"zero-sized first child", Bytes().Block("T", Bytes().Header(HashString("x"), 0).Raw(PairBytes(1, 2))), -1, -2},
-      {"child of size 1", Bytes().Block("T", Bytes().Header(HashString("x"), 1).Raw(PairBytes(1, 2))), -1, -2},
-      {"garbage after the block", trailingGarbage, 1, 2},
+      {"empty file", {}, -1, -2, false},
+      {"shorter than a header", {1, 2, 3, 4, 5}, -1, -2, false},
+      {"cut inside the second field's header", std::vector<uint8_t>(whole.begin(), whole.begin() + 30), 1, -2, true},
+      {"block size beyond any file", hugeSize, 1, 2, true},
+      {"block size below a header", Bytes().Header(HashString("T"), 5).Raw(PairBytes(1, 2)), -1, -2, true},
+      {"zero-sized first child", Bytes().Block("T", Bytes().Header(HashString("x"), 0).Raw(PairBytes(1, 2))), -1, -2,
+       false},
+      {"child of size 1", Bytes().Block("T", Bytes().Header(HashString("x"), 1).Raw(PairBytes(1, 2))), -1, -2, false},
+      {"garbage after the block", trailingGarbage, 1, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,6 +177,7 @@ TEST(ArchiveRead, DamagedInputEndsTheSearchAndKeepsWhatIsNotThere) {
     reader.archive().Serialise(pair, HashString("T"));
     EXPECT_EQ(pair.a, c.a);
     EXPECT_EQ(pair.b, c.b);
+    EXPECT_EQ(reader.archive().GetFaultCount() != 0, c.damaged);
   }
 }
 
@@ -216,33 +219,89 @@ TEST(ArchiveRead, AFixedArrayWithAnotherCountKeepsItsValues) {
   }
 }
 
-TEST(ArchiveRead, GrowableArraysTakeTheirCountAsFarAsTheBlockCanHoldIt) {
-  auto records = [](uint32_t count) {
-    return Bytes().Block("L", Bytes().Block("count", Bytes().Value(count)).Block("object", PairBytes(1, 2))
-                                  .Block("object", PairBytes(3, 4)));
+TEST(ArchiveRead, GrowableArraysTakeTheObjectsThereOnceEachUpToTheirCount) {
+  const auto list = [](Bytes content) { return Bytes().Block("L", content).Block("after", I32(5)); };
+  const auto count = [](uint32_t value) { return Bytes().Block("count", Bytes().Value(value)); };
+  const Bytes two = Bytes().Block("object", PairBytes(1, 2)).Block("object", PairBytes(3, 4));
+  Bytes cutShort = Bytes().Block("object", PairBytes(1, 2));
+  cutShort.Header(HashString("object"), 12 + 2 * 16).Block("a", I32(3));  // "b" is missing from the file
+
+  struct Case {
+    const char* name;
+    Bytes content;
+    std::vector<int32_t> a;  // the elements' first fields
+    bool damaged;
   };
-  {
-    Reader reader(records(2));
-    std::vector<Pair> list(5);
-    reader.archive().Serialise(list, HashString("L"));
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[1].b, 4);
+  const Case cases[] = {
+      {"count 2", count(2).Raw(two), {1, 3}, false},
+      {"count 0", count(0), {}, false},
+      {"no count", Bytes().Raw(two), {}, true},
+      {"objects before the count, among unknown blocks",
+       Bytes().Block("object", PairBytes(1, 2)).Block("x", I32(0)).Raw(count(2)).Block("object", PairBytes(3, 4)),
+       {1, 3}, false},
+      {"a count above the objects there", count(0xFFFFFFFF).Raw(two), {1, 3}, true},
+      {"a count below the objects there", count(1).Raw(two), {1}, true},
+      {"the last object cut short", count(2).Raw(cutShort), {1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader reader(list(c.content));
+    std::vector<Pair> elements(5);
+    int32_t after = 0;
+    reader.archive().Serialise(elements, HashString("L"));
+    reader.archive().Serialise(after, HashString("after"));
+    std::vector<int32_t> a;
+    for (const Pair& element : elements) a.push_back(element.a);
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(reader.archive().GetFaultCount() != 0, c.damaged);
+    EXPECT_EQ(after, 5);
   }
-  {
-    Reader reader(records(0));
-    std::vector<Pair> list(5);
-    reader.archive().Serialise(list, HashString("L"));
-    EXPECT_TRUE(list.empty());
+}
+
+// Counts what a reader asks of the file under it.
+class CountingFile final : public File {
+ public:
+  uint64_t Read(void* destination, uint64_t count) override {
+    ++operations_;
+    return File::Read(destination, count);
   }
-  {
-    // 88 bytes follow the count: room for at most seven "object" headers. The search wraps
-    // around and finds the two real objects again and again for the others.
-    Reader reader(records(0xFFFFFFFF));
-    std::vector<Pair> list;
-    reader.archive().Serialise(list, HashString("L"));
-    ASSERT_EQ(list.size(), 7u);
-    EXPECT_EQ(list[0].a, 1);
-    EXPECT_EQ(list[3].a, 3);
+  uint64_t Seek(uint64_t position, vyr::io::SeekOrigin origin) override {
+    ++operations_;
+    return File::Seek(position, origin);
+  }
+  uint64_t GetOperations() const { return operations_; }
+
+ private:
+  uint64_t operations_ = 0;
+};
+
+// A crafted file costs reading work in proportion to its size, whatever its counts claim.
+TEST(ArchiveRead, WorkStaysLinearInTheSizeOfTheInput) {
+  constexpr uint32_t kChildren = 40000;
+  Bytes unknown;
+  for (uint32_t i = 0; i < kChildren; ++i) unknown.Header(HashString("junk"), 12);
+  Bytes objectOfUnknowns = Bytes().Block("object", unknown);
+  struct Case {
+    const char* name;
+    Bytes content;
+  };
+  const Case cases[] = {
+      {"a huge count over unknown children", Bytes().Block("count", Bytes().Value<uint32_t>(kChildren)).Raw(unknown)},
+      {"objects of unknown children", Bytes().Block("count", Bytes().Value<uint32_t>(2)).Raw(objectOfUnknowns)
+                                          .Raw(objectOfUnknowns)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes = Bytes().Block("L", c.content);
+    TempFolder folder;
+    test_files::WriteFileBytes(folder / "crafted", bytes);
+    CountingFile stream;
+    ASSERT_TRUE(stream.Open(folder / "crafted", File::OpenRead));
+    Archive archive(stream, Archive::In);
+    std::vector<Pair> elements;
+    archive.Serialise(elements, HashString("L"));
+    // Each header is visited a few times at most: once per field looked for in its parent.
+    EXPECT_LT(stream.GetOperations(), 16 * (bytes.size() / 12)) << elements.size();
   }
 }
 
@@ -252,13 +311,14 @@ TEST(ArchiveRead, ByteArraysTakeTheirLengthAsFarAsTheBytesGo) {
     const char* name;
     Bytes content;
     std::vector<uint8_t> expected;
+    bool damaged;
   };
   const Case cases[] = {
-      {"length 3", Bytes().Block("count", I32(3)).Raw({1, 2, 3}), {1, 2, 3}},
-      {"length 0", Bytes().Block("count", I32(0)), {}},
-      {"negative length", Bytes().Block("count", I32(-5)).Raw({1, 2, 3}), {}},
-      {"no count", Bytes().Raw({1, 2, 3}), {}},
-      {"length past the block", Bytes().Block("count", I32(0x7FFFFFFF)).Raw({1, 2}), {1, 2}},
+      {"length 3", Bytes().Block("count", I32(3)).Raw({1, 2, 3}), {1, 2, 3}, false},
+      {"length 0", Bytes().Block("count", I32(0)), {}, false},
+      {"negative length", Bytes().Block("count", I32(-5)).Raw({1, 2, 3}), {}, true},
+      {"no count", Bytes().Raw({1, 2, 3}), {}, false},
+      {"length past the block", Bytes().Block("count", I32(0x7FFFFFFF)).Raw({1, 2}), {1, 2}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,6 +328,7 @@ TEST(ArchiveRead, ByteArraysTakeTheirLengthAsFarAsTheBytesGo) {
     reader.archive().Serialise(bytes, HashString("B"));
     reader.archive().Serialise(after, HashString("after"));
     EXPECT_EQ(bytes, c.expected);
+    EXPECT_EQ(reader.archive().GetFaultCount() != 0, c.damaged);
     EXPECT_EQ(after, 5);
   }
 }
@@ -277,6 +338,7 @@ TEST(ArchiveRead, ValuesCutByTheEndOfTheFileKeepTheirMissingBytes) {
   uint32_t value = 0xAABBCCDD;
   reader.archive().Serialise(value, HashString("v"));
   EXPECT_EQ(value, 0xAABB1234u);
+  EXPECT_NE(reader.archive().GetFaultCount(), 0u);
 }
 
 TEST(Archive, MisuseIsFatal) {

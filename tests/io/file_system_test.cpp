@@ -90,16 +90,6 @@ TEST(Volume, FileCopyCopiesEveryChunkOrReportsFailure) {
   EXPECT_FALSE(Volume::FileCopy(folder / "big", folder / "no/folder/copy"));
 }
 
-TEST(Volume, FileRenameReplacesTheDestination) {
-  TempFolder folder;
-  test_files::WriteFileBytes(folder / "new", {1, 2});
-  test_files::WriteFileBytes(folder / "old", {3});
-  EXPECT_TRUE(Volume::FileRename(folder / "new", folder / "old"));
-  EXPECT_EQ(test_files::ReadFileBytes(folder / "old"), (std::vector<uint8_t>{1, 2}));
-  EXPECT_FALSE(Volume::FileExists(folder / "new"));
-  EXPECT_FALSE(Volume::FileRename(folder / "new", folder / "old"));
-}
-
 TEST(FileSystem, UserDataDirectoryFollowsTheDataHomeConvention) {
   struct Case {
     const char* dataHome;

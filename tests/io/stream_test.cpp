@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <numeric>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/io/test_files.h"
@@ -131,12 +134,22 @@ TEST(File, WritesCreateOrEmptyTheFileAndAReopenedObjectReadsTheNewFile) {
   EXPECT_EQ(std::vector<uint8_t>(back, back + 5), std::vector<uint8_t>(data, data + 5));
 }
 
-TEST(File, WhatDoesNotOpenReadsAndWritesNothing) {
+TEST(File, WhatDoesNotOpenReadsAndWritesNothingAndSaysWhy) {
   TempFolder folder;
+  mkfifo((folder / "pipe").c_str(), 0600);
+  const std::pair<std::string, const char*> unreadable[] = {
+      {folder / "missing.bin", "No such file or directory"},
+      {folder.Path().string(), "Is a directory"},
+      {folder / "pipe", "not a regular file"},  // refused at once, without waiting for a writer
+      {"/dev/null", "not a regular file"},
+  };
   File file;
-  EXPECT_FALSE(file.Open(folder / "missing.bin", File::OpenRead));
-  EXPECT_FALSE(file.Open(folder.Path().string(), File::OpenRead));  // a directory
+  for (const auto& [path, reason] : unreadable) {
+    EXPECT_FALSE(file.Open(path, File::OpenRead)) << path;
+    EXPECT_EQ(file.GetError(), reason) << path;
+  }
   EXPECT_FALSE(file.Open(folder / "no/such/folder.bin", File::OpenWrite));
+  EXPECT_EQ(file.GetError(), "No such file or directory");
   uint8_t byte = 1;
   EXPECT_EQ(file.Read(&byte, 1), 0u);
   EXPECT_EQ(file.Write(&byte, 1), 0u);

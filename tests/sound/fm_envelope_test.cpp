@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "tests/sound/fm_test_support.h"
@@ -152,6 +153,22 @@ TEST(FmEnvelope, KeyOffAtSilenceGoesStraightToOff) {
   EXPECT_EQ(carrier(chip.get()).state, FmOff);
 }
 
+// With the attack bit set and no alternate, an SSG slot is heard inverted from its key-on. Keyed
+// off while still at 1023 it is off, and the inversion makes its attenuation 513: a slot that is
+// off yet heard, where every other slot that is off is silent.
+TEST(FmEnvelope, AnSsgSlotKeyedOffFromAnInvertedSilenceIsOffYetHeard) {
+  ChipPtr chip = envelopeChip({.keyScaleAttack = 0x00, .ssg = 0x0C});
+  keys(chip.get(), 0, 0x8);
+  skip(chip.get(), 10);
+  keys(chip.get(), 0, 0x0);
+  const FmSlot& slot = carrier(chip.get());
+  ASSERT_EQ(slot.state, FmOff);
+  EXPECT_EQ(slot.attenuation, 513u);
+  const Stereo out = render(chip.get(), 200);
+  EXPECT_NE(std::count(out.left.begin(), out.left.end(), 0), 200);
+  EXPECT_NE(slot.lastAmplitude, 0);
+}
+
 TEST(FmEnvelope, ADecayPassingTheSustainLevelLandsOnIt) {
   FmSlot slot{};
   slot.state = FmDecay;
@@ -161,6 +178,21 @@ TEST(FmEnvelope, ADecayPassingTheSustainLevelLandsOnIt) {
   fmEnvelopeStep(slot, 1);
   EXPECT_EQ(slot.attenuation, 480u);
   EXPECT_EQ(slot.state, FmSustain);
+}
+
+// An SSG repeat during a release puts it at full attenuation; it ends on the next EG tick, whether
+// or not its rate has a step due then. Other ticks that are not due change nothing.
+TEST(FmEnvelope, AReleaseAtFullAttenuationEndsOnTheNextTickDueOrNot) {
+  FmSlot slot{};
+  slot.rateMasks[FmReleaseRate] = 0x3F;  // due every 64 ticks
+  slot.state = FmRelease;
+  slot.attenuation = 1000;
+  fmEnvelopeTick(slot, 1);
+  EXPECT_EQ(slot.state, FmRelease);
+  EXPECT_EQ(slot.attenuation, 1000u);
+  slot.attenuation = 1023;
+  fmEnvelopeTick(slot, 1);
+  EXPECT_EQ(slot.state, FmOff);
 }
 
 TEST(FmEnvelope, RepeatingSsgRunsFourTimesFasterAndRestartsAt512) {

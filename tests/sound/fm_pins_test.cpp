@@ -125,8 +125,7 @@ TEST(FmChip, StartsWithEveryChannelOnBothSpeakersAsAlgorithmZero) {
   for (const FmChannel* channel : chip->channels) {
     EXPECT_EQ(channel->leftMask, 0xFFFFFFFFu);
     EXPECT_EQ(channel->rightMask, 0xFFFFFFFFu);
-    EXPECT_EQ(channel->slots[0].outputs[0], &channel->slots[1].modulationInput);
-    EXPECT_EQ(channel->slots[3].carrierMask, 0xFFFFFFFFu);
+    EXPECT_EQ(channel->algorithm, 0);
     EXPECT_EQ(channel->slots[2].attenuation, 1023u);
   }
   EXPECT_EQ(chip->partLatch, 0xFF);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 namespace {
@@ -150,6 +152,42 @@ TEST(PsgOutput, SumsTheVolumesOfTheHighChannels) {
   psg.output[1] = 0;
   psg.volume[3] = 4;
   EXPECT_EQ(psgOutput(psg), 2340 + 2340 + 931);
+}
+
+// The updates said to be quiet leave the output as it is, on random states of every kind of
+// channel; and the bound is the flip itself for a tone that is heard.
+TEST(PsgOutput, QuietUpdatesLeaveTheOutputAsItIs) {
+  std::mt19937 random(1234);
+  int bounded = 0;
+  for (int state = 0; state < 400; ++state) {
+    Psg psg;
+    for (int write = 0; write < 12; ++write) psgWrite(psg, static_cast<uint8_t>(random()));
+    psgUpdate(psg, random() % 3000);
+    const uint32_t quiet = psgQuietUpdates(psg);
+    const uint16_t output = psgOutput(psg);
+    constexpr uint32_t kLongEnough = 5000;  // longer than any period
+    for (uint32_t update = 0; update < std::min(quiet, kLongEnough); ++update) {
+      psgUpdate(psg);
+      ASSERT_EQ(psgOutput(psg), output) << "state " << state << ", update " << update << " of " << quiet;
+    }
+    if (quiet != kPsgQuietForGood) ++bounded;
+  }
+  EXPECT_GT(bounded, 100);
+
+  Psg tone = written({0x80, 0x0A, 0x90});  // channel 0: period 10, heard
+  psgUpdate(tone, 23);
+  const uint32_t quiet = psgQuietUpdates(tone);
+  EXPECT_EQ(quiet, tone.counter[0] - 1u);
+  const uint16_t before = psgOutput(tone);
+  psgUpdate(tone, quiet + 1);
+  EXPECT_NE(psgOutput(tone), before);
+
+  // Held high at period 0, the tone stays so for good; given a period, it will flip again.
+  Psg held = written({0x80, 0x00, 0x90});
+  psgUpdate(held, 5);
+  EXPECT_EQ(psgQuietUpdates(held), kPsgQuietForGood);
+  psgWrite(held, 0x83);
+  EXPECT_NE(psgQuietUpdates(held), kPsgQuietForGood);
 }
 
 TEST(PsgConsole, TheSingleInstanceTakesWritesAndUpdates) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -36,6 +37,38 @@ inline ChildResult RunInChild(const std::function<void()>& body) {
   close(pipeEnds[0]);
   waitpid(pid, &result.status, 0);
   return result;
+}
+
+struct ProgramRun {
+  int exitCode = -1;   // -1 when the program did not end by itself
+  std::string output;  // standard output, then standard error, as they came
+};
+
+// Runs a program with the arguments (no shell), its two output streams captured together.
+inline ProgramRun RunProgram(const std::vector<std::string>& command) {
+  int pipeEnds[2];
+  if (command.empty() || pipe(pipeEnds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeEnds[0]);
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    dup2(pipeEnds[1], STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  ProgramRun run;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  return run;
 }
 
 // True when the child ended by a signal or with a non-zero exit status.

@@ -1,6 +1,8 @@
 // Lines per second of the renderer on a busy line: both planes scrolled line by line by
 // amounts that are no multiple of 8, busy patterns everywhere, and 20 sprites on every line
-// among 80 in the sprite list.
+// among 80 in the sprite list. Each pass over the measured lines scrolls the planes up or down
+// a line, so that every line is fetched and drawn in full, as in a frame whose picture moves,
+// rather than kept from the pass before.
 #include <benchmark/benchmark.h>
 
 #include "console/vdp/vdp.h"
@@ -12,6 +14,8 @@ using namespace vdp_scene;
 
 constexpr uint32_t kFirstLine = 64;
 constexpr uint32_t kLines = 32;
+constexpr uint16_t kVerticalScrollA = 13;
+constexpr uint16_t kVerticalScrollB = 7;
 
 void buildBusyScene() {
   resetVdp();
@@ -34,7 +38,7 @@ void buildBusyScene() {
   for (uint32_t y = 0; y < 224; ++y) {
     writeVram(kHScroll + 4 * y, {static_cast<uint16_t>(3 * y + 5), static_cast<uint16_t>(y + 11)});
   }
-  writeVsram(0, {13, 7});
+  writeVsram(0, {kVerticalScrollA, kVerticalScrollB});
   // 80 sprites; every fourth one is 4 x 4 cells and covers the measured lines.
   for (uint32_t i = 0; i < 80; ++i) {
     const bool covering = i % 4 == 0;
@@ -51,7 +55,13 @@ void BM_RenderBusyLine(benchmark::State& state) {
   buildBusyScene();
   vdpClearSpriteLine();
   uint32_t line = 0;
+  bool scrolled = false;
   for (auto _ : state) {
+    if (line == 0) {
+      scrolled = !scrolled;
+      writeVsram(0, {static_cast<uint16_t>(kVerticalScrollA + scrolled),
+                     static_cast<uint16_t>(kVerticalScrollB + scrolled)});
+    }
     vdpRenderLine(kFirstLine + line);
     line = (line + 1) % kLines;
   }

@@ -35,15 +35,6 @@ class VdpDma : public VdpTest {
   static uint8_t imageByte(uint32_t n) { return static_cast<uint8_t>(n * 7 + n / 256); }
   static uint8_t ramByte(uint32_t n) { return static_cast<uint8_t>(n * 3 + 1); }
 
-  // Length in words and source byte address into registers 19 to 23.
-  static void dmaRegisters(uint32_t length, uint32_t source) {
-    setRegister(19, static_cast<uint8_t>(length));
-    setRegister(20, static_cast<uint8_t>(length >> 8));
-    setRegister(21, static_cast<uint8_t>(source >> 1));
-    setRegister(22, static_cast<uint8_t>(source >> 9));
-    setRegister(23, static_cast<uint8_t>(source >> 17 & 0x7F));
-  }
-
   template <typename Body>
   static std::string printed(Body body) {
     testing::internal::CaptureStdout();

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <random>
+#include <vector>
 
+#include "console/bus/bus.h"
 #include "console/vdp/vdp.h"
 #include "console/vdp/vdp_state.h"
 #include "tests/vdp/vdp_fixture.h"
@@ -108,7 +110,25 @@ struct ReferenceVdp {
   }
 };
 
-using VdpReference = VdpTest;
+class VdpReference : public VdpTest {
+ protected:
+  // Draws lines 0 to 223 as a new frame, each checked against the reference as it is drawn.
+  testing::AssertionResult FrameMatches(ReferenceVdp& reference) {
+    vdpClearSpriteLine();
+    reference.spriteLine.fill(0);
+    for (uint32_t y = 0; y < 224; ++y) {
+      vdpRenderLine(y);
+      const std::array<uint32_t, 320> expected = reference.renderLine(y);
+      for (uint32_t x = 0; x < 320; ++x) {
+        if (pixel(x, y) != expected[x]) {
+          render(0, y);  // leaves a picture of the scene as the renderer drew it
+          return testing::AssertionFailure() << "first difference at (" << x << ", " << y << ")";
+        }
+      }
+    }
+    return testing::AssertionSuccess();
+  }
+};
 
 TEST_F(VdpReference, RandomScenesMatchThePixelByPixelRules) {
   std::mt19937 random(20240611);
@@ -141,15 +161,109 @@ TEST_F(VdpReference, RandomScenesMatchThePixelByPixelRules) {
     setRegister(5, static_cast<uint8_t>(spriteTable / 512));
 
     ReferenceVdp reference{vdpState()};
-    vdpClearSpriteLine();
-    for (uint32_t y = 0; y < 224; ++y) {
-      vdpRenderLine(y);
-      const std::array<uint32_t, 320> expected = reference.renderLine(y);
-      for (uint32_t x = 0; x < 320; ++x) {
-        if (pixel(x, y) != expected[x]) {
-          render(0, y);  // leaves a picture of the scene as the renderer drew it
-          FAIL() << "first difference at (" << x << ", " << y << ")";
+    ASSERT_TRUE(FrameMatches(reference));
+  }
+}
+
+// The renderer keeps what it fetched and composed of a line for as long as nothing it came from
+// changes. Here one scene is drawn frame after frame, changed in between in one of the ways a
+// game changes it, some of which leave most lines as they were.
+TEST_F(VdpReference, AChangingSceneMatchesThePixelByPixelRulesInEveryFrame) {
+  std::mt19937 random(20240612);
+  auto word = [&] { return static_cast<uint16_t>(random()); };
+  auto below = [&](uint32_t limit) { return static_cast<uint32_t>(random() % limit); };
+  // The DMA's source: a cartridge image of random bytes.
+  std::vector<uint8_t> image(0x10000);
+  for (uint8_t& byte : image) byte = static_cast<uint8_t>(random());
+  busInit(image.data(), static_cast<uint32_t>(image.size()), 1);
+
+  standardDisplay();
+  setRegister(1, 0x50);  // display and DMA on
+  setRegister(11, 3);    // a scroll entry per line
+  command(kVramWrite, 0);
+  for (uint32_t i = 0; i < 0x8000; ++i) writeWord(kData, word());
+  command(kCramWrite, 0);
+  for (uint32_t i = 0; i < 64; ++i) writeWord(kData, word());
+  writeVsram(0, {word(), word()});
+  // The planes use patterns 0 to 63 only (the first two pages of VRAM), so a write elsewhere
+  // leaves their lines as they were.
+  constexpr uint16_t kFirst64Patterns = 0xF83F;
+  for (uint32_t row = 0; row < 32; ++row) {
+    for (uint32_t cell = 0; cell < kPlaneWidthCells; ++cell) {
+      setCell(kPlaneA, cell, row, word() & kFirst64Patterns);
+      setCell(kPlaneB, cell, row, word() & kFirst64Patterns);
+    }
+  }
+  for (uint32_t i = 0; i < 16; ++i) {
+    setSprite(i, {.x = 128 + below(320), .y = 128 + below(224), .widthCells = 1 + below(4), .heightCells = 1 + below(4),
+                  .link = i + 1 < 16 ? i + 1 : 0, .attributes = word()});
+  }
+
+  // Somewhere the plane lines read: their patterns or either name table.
+  auto readByPlanes = [&] {
+    const uint32_t offset = below(0x1000) & 0xFFE;
+    switch (below(3)) {
+      case 0:
+        return offset % 0x800;
+      case 1:
+        return kPlaneA + offset;
+      default:
+        return kPlaneB + offset;
+    }
+  };
+
+  ReferenceVdp reference{vdpState()};
+  for (uint32_t frame = 0; frame < 72; ++frame) {
+    ASSERT_TRUE(FrameMatches(reference)) << "frame " << frame;
+    // Planes 32 cells wide from halfway on, narrower than the display.
+    if (frame == 36) setRegister(16, 0x00);
+    const uint32_t address = readByPlanes();
+    switch (frame % 9) {
+      case 0:  // a pattern row the planes use, through the data port
+        writeVram(address % 0x800, {word()});
+        break;
+      case 1:  // a name table entry
+        setCell(below(2) ? kPlaneA : kPlaneB, below(kPlaneWidthCells), below(32), word() & kFirst64Patterns);
+        break;
+      case 2:  // a block from the cartridge
+        dmaRegisters(1 + below(600), below(0x10000) & 0xFFFE);
+        command(kVramWrite | kDma, address);
+        break;
+      case 3:  // a fill
+        setRegister(19, static_cast<uint8_t>(1 + below(200)));
+        setRegister(20, 0);
+        setRegister(23, 0x80);
+        command(kVramWrite | kDma, address);
+        writeWord(kData, word());
+        setRegister(23, 0);
+        break;
+      case 4:  // VRAM that no plane line reads
+        writeVram(0x8000 + below(0x4000), {word(), word()});
+        break;
+      case 5: {  // the planes moved sideways on every line, and the scroll of one line
+        const uint16_t moveA = static_cast<uint16_t>(below(40));
+        const uint16_t moveB = static_cast<uint16_t>(below(40));
+        for (uint32_t y = 0; y < 224; ++y) {
+          command(kVramRead, kHScroll + 4 * y);
+          const uint16_t scrollA = readWord(kData);
+          const uint16_t scrollB = readWord(kData);
+          writeVram(kHScroll + 4 * y, {static_cast<uint16_t>(scrollA + moveA), static_cast<uint16_t>(scrollB - moveB)});
         }
+        writeVram(kHScroll + 4 * below(224), {word(), word()});
+        break;
+      }
+      case 6:  // a colour, and the vertical scroll
+        writeVsram(0, {word(), word()});
+        setColour(below(64), word());
+        break;
+      case 7:  // a sprite moved
+        writeVram(kSprites + 8 * below(16) + 6, {static_cast<uint16_t>(128 + below(320))});
+        break;
+      default: {  // the whole state replaced by a copy with a pattern row changed behind the ports
+        VdpState changed = vdpState();
+        changed.vram[address % 0x800] ^= 0xFF;
+        vdpState() = changed;
+        break;
       }
     }
   }

@@ -177,6 +177,20 @@ TEST_F(VdpRenderer, SpritesEarlierInLinkOrderWin) {
                                    kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel, kGreenPixel, kBackdropPixel}));
 }
 
+// The renderer keeps the sprite list it read while the table's VRAM is not written; register 5
+// moving the table (here to the other half of the same page) brings in the other list.
+TEST_F(VdpRenderer, Register5PicksTheSpriteTable) {
+  setSprite(0, {.x = 128, .y = 128, .attributes = entry(kRed)});
+  constexpr uint32_t kOtherTable = kSprites + 512;
+  writeVram(kOtherTable, {128, 0, entry(kGreen), 128 + 8});
+  render(0, 1);
+  EXPECT_EQ(pixel(0, 1), kRedPixel);
+  setRegister(5, kOtherTable / 512);
+  render(0, 1);
+  EXPECT_EQ(pixel(0, 1), kBackdropPixel);
+  EXPECT_EQ(pixel(8, 1), kGreenPixel);
+}
+
 TEST_F(VdpRenderer, SpriteBudgetPerLineIs20WideAnd16Narrow) {
   for (const auto& [mode, budget] : {std::pair{0x81, 20u}, std::pair{0x00, 16u}}) {
     SCOPED_TRACE(testing::Message() << "register 12 = " << mode);
@@ -287,6 +301,25 @@ TEST_F(VdpRenderer, PlaneCellsTakeTheirPaletteLine) {
   render(0, 0);
   EXPECT_EQ(pixel(0, 0), kBluePixel);
   EXPECT_EQ(pixel(8, 0), kRedPixel);
+}
+
+// Lines are kept from one frame to the next. One whose plane has moved sideways keeps the cells
+// it still shows and fetches those it now shows, whose patterns may lie elsewhere in VRAM; a later
+// change to those patterns is drawn all the same.
+TEST_F(VdpRenderer, CellsScrolledIntoViewFollowTheirPatterns) {
+  for (uint32_t cell = 0; cell < 40; ++cell) setCell(kPlaneA, cell, 0, entry(kGreen));
+  constexpr uint32_t kPatternInAnotherPage = 40;
+  solidPattern(kPatternInAnotherPage, kRed);
+  setCell(kPlaneA, 40, 0, entry(kPatternInAnotherPage));
+  render(0, 0);
+  render(0, 0);
+  writeVram(kHScroll, {static_cast<uint16_t>(-8), 0});  // cells 1 to 40 in view
+  render(0, 0);
+  EXPECT_EQ(pixel(0, 0), kGreenPixel);
+  EXPECT_EQ(pixel(319, 0), kRedPixel);
+  solidPattern(kPatternInAnotherPage, kBlue);
+  render(0, 0);
+  EXPECT_EQ(pixel(319, 0), kBluePixel);
 }
 
 // Plane A's column 0 holds one red pixel column in cell 0 of every row; its position on

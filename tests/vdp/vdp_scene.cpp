@@ -52,6 +52,14 @@ void command(uint32_t code, uint32_t address) {
   writeWord(kControl, static_cast<uint16_t>((code >> 2) << 4 | (address >> 14 & 3)));
 }
 
+void dmaRegisters(uint32_t length, uint32_t source) {
+  setRegister(19, static_cast<uint8_t>(length));
+  setRegister(20, static_cast<uint8_t>(length >> 8));
+  setRegister(21, static_cast<uint8_t>(source >> 1));
+  setRegister(22, static_cast<uint8_t>(source >> 9));
+  setRegister(23, static_cast<uint8_t>(source >> 17 & 0x7F));
+}
+
 void writeVram(uint32_t address, std::initializer_list<uint16_t> words) {
   setRegister(15, 2);
   command(kVramWrite, address);

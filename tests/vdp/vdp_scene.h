@@ -29,6 +29,8 @@ uint16_t readWord(uint32_t offset);
 void setRegister(uint32_t index, uint8_t value);
 // The two command words for an access code and a VDP address.
 void command(uint32_t code, uint32_t address);
+// DMA length in words and source byte address into registers 19 to 23.
+void dmaRegisters(uint32_t length, uint32_t source);
 // Writes words from address on, with auto-increment 2.
 void writeVram(uint32_t address, std::initializer_list<uint16_t> words);
 void writeVsram(uint32_t address, std::initializer_list<uint16_t> words);

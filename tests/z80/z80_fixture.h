@@ -21,7 +21,7 @@ class Z80Fixture : public testing::Test {
     for (uint32_t i = 0; i < kImageSize; ++i) image_[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
     cartridgeReadHeader(image_.data(), kImageSize);
     busInit(image_.data(), kImageSize, cartridgeBankCount(kImageSize));
-    z80SetMemory({z80ReadByte, z80WriteByte});
+    z80SetMemory(z80ConsoleMemory());
     z80Init();
     LoadBank(0);
   }

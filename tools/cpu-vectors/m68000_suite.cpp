@@ -244,7 +244,7 @@ constexpr uint32_t kVerboseFailuresPerFile = 3;
 FileResult RunFile(const nlohmann::json& tests, bool verbose) {
   InstallFlatMemory();
   FileResult result;
-  for (const auto& test : tests) {
+  ForEachTest(tests, [&](const nlohmann::json& test) {
     const Snapshot initial = Parse(test.at("initial"));
     const Snapshot expected = Parse(test.at("final"));
     const nlohmann::json& prefetch = test.at("initial").at("prefetch");
@@ -257,14 +257,14 @@ FileResult RunFile(const nlohmann::json& tests, bool verbose) {
 
     if (differences.empty()) {
       ++result.passed;
-      continue;
+      return;
     }
     const Mask allowed = AllowedFor(prefetch.at(0).get<uint16_t>());
     bool allDifferencesAllowed = true;
     for (const Difference& difference : differences) allDifferencesAllowed = allDifferencesAllowed && Covered(difference, allowed);
     if (allDifferencesAllowed) {
       ++result.allowed;
-      continue;
+      return;
     }
     if (verbose && result.failed < kVerboseFailuresPerFile) {
       std::printf("  %s (%s)\n", test.at("name").get<std::string>().c_str(),
@@ -274,7 +274,7 @@ FileResult RunFile(const nlohmann::json& tests, bool verbose) {
       for (const Difference& difference : differences) std::printf("    %s\n", difference.text.c_str());
     }
     ++result.failed;
-  }
+  });
   return result;
 }
 

@@ -46,9 +46,33 @@ bool CollectFiles(const std::vector<std::string>& paths, std::vector<std::filesy
   return true;
 }
 
+// The library's message without its "[json.exception.type_error.302] " prefix.
+std::string WithoutPrefix(const char* message) {
+  const std::string text = message;
+  return text.starts_with("[json.exception.") && text.find("] ") != std::string::npos ? text.substr(text.find("] ") + 2)
+                                                                                   : text;
+}
+
 }  // namespace
 
 VectorSuiteRegistration::VectorSuiteRegistration(const VectorSuite& suite) { Suites().push_back(suite); }
+
+void ForEachTest(const nlohmann::json& tests, const std::function<void(const nlohmann::json& test)>& run) {
+  for (size_t i = 0; i < tests.size(); ++i) {
+    const nlohmann::json& test = tests[i];
+    const bool named = test.is_object() && test.contains("name") && test["name"].is_string();
+    const std::string label =
+        named ? "test '" + test["name"].get<std::string>() + "'" : "test " + std::to_string(i + 1) + " of the file";
+    if (!named) throw BadTest(label + ": it has no \"name\" text");
+    try {
+      run(test);
+    } catch (const nlohmann::json::exception& failure) {
+      throw BadTest(label + ": " + WithoutPrefix(failure.what()));
+    } catch (const BadTest& failure) {
+      throw BadTest(label + ": " + failure.what());
+    }
+  }
+}
 
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
@@ -81,7 +105,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cpu-vectors: %s is not a JSON array of tests\n", file.string().c_str());
       return 2;
     }
-    const FileResult result = suite->runFile(tests, verbose);
+    FileResult result;
+    try {
+      result = suite->runFile(tests, verbose);
+    } catch (const BadTest& failure) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "cpu-vectors: %s: %s\n", file.string().c_str(), failure.what());
+      return 2;
+    }
     std::printf("%s: %u passed, %u failed, %u allowed\n", file.filename().string().c_str(), result.passed,
                 result.failed, result.allowed);
     passed += result.passed + result.allowed;

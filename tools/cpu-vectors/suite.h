@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,3 +26,13 @@ struct VectorSuite {
 struct VectorSuiteRegistration {
   explicit VectorSuiteRegistration(const VectorSuite& suite);
 };
+
+// A test whose JSON the suite cannot run: a field missing or of the wrong kind, a name that does
+// not say what it runs. The runner stops with a message naming the file and the test.
+struct BadTest : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Runs each test of a file in order. A test that is not an object with a "name" text, or whose
+// fields run() finds missing or of the wrong kind, ends the file with a BadTest naming it.
+void ForEachTest(const nlohmann::json& tests, const std::function<void(const nlohmann::json& test)>& run);

@@ -1,6 +1,7 @@
 // The Z80's single-step reference tests. Each test loads the registers and RAM into our core over
 // a flat 64 KiB memory, steps it one clock at a time through z80Step until the instruction and its
 // wait have completed, then compares registers, RAM and the number of steps.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -32,18 +33,26 @@ struct Instruction {
   uint8_t opcode = 0;
 };
 
+// A name the reference could have given: prefixes, the opcode in hexadecimal, the test's number.
 Instruction ParseName(const std::string& name) {
   Instruction instruction;
   std::istringstream words(name);
   std::vector<std::string> tokens;
   for (std::string word; words >> word;) tokens.push_back(word);
+  const auto bad = [&name] {
+    return BadTest("the name '" + name + "' does not say which opcode it runs (\"[PREFIX...] OPCODE NUMBER\")");
+  };
+  if (tokens.size() < 2) throw bad();
   tokens.pop_back();  // the test's number
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i] == "DD" || tokens[i] == "FD") instruction.indexed = true;
     if (tokens[i] == "CB") instruction.table = &z80CbTable;
     if (tokens[i] == "ED") instruction.table = &z80EdTable;
   }
-  instruction.opcode = static_cast<uint8_t>(std::stoul(tokens.back(), nullptr, 16));
+  const std::string& opcode = tokens.back();
+  const char* end = opcode.data() + opcode.size();
+  const auto [stop, failure] = std::from_chars(opcode.data(), end, instruction.opcode, 16);
+  if (failure != std::errc() || stop != end || opcode.size() > 2) throw bad();
   return instruction;
 }
 
@@ -198,10 +207,20 @@ const Allowance* FindAllowance(const TestRun& run, const Difference& d) {
 
 // --- Running one test ---
 
+// Reads every value of a state once, so that a missing or mistyped one stops the test before it
+// has changed anything.
+void CheckState(const json& state) {
+  for (const Field& field : kFields) (void)state.at(field.name).get<int64_t>();
+  for (const json& byte : state.at("ram")) {
+    (void)byte.at(0).get<uint16_t>();
+    (void)byte.at(1).get<uint8_t>();
+  }
+}
+
 void LoadTest(const json& initial) {
   std::memset(testMemory, 0, sizeof testMemory);
-  for (const json& byte : initial["ram"]) testMemory[byte[0].get<uint16_t>()] = byte[1].get<uint8_t>();
-  for (const Field& field : kFields) field.set(initial[field.name].get<int64_t>());
+  for (const json& byte : initial.at("ram")) testMemory[byte.at(0).get<uint16_t>()] = byte.at(1).get<uint8_t>();
+  for (const Field& field : kFields) field.set(initial.at(field.name).get<int64_t>());
   z80.prefixStage = 0;
   z80.wait = 0;
   z80.eiDelay = 0;
@@ -225,7 +244,7 @@ int64_t RunInstruction() {
 // The reference counts clock cycles; a table prefix takes a step of its own, and every
 // instruction one step besides its cycles.
 int64_t ExpectedSteps(const json& test, const Instruction& instruction) {
-  const int64_t cycles = static_cast<int64_t>(test["cycles"].size());
+  const int64_t cycles = static_cast<int64_t>(test.at("cycles").size());
   const bool prefixed = instruction.indexed || instruction.table != &z80MainTable;
   return cycles + 1 + (prefixed ? 1 : 0);
 }
@@ -233,7 +252,7 @@ int64_t ExpectedSteps(const json& test, const Instruction& instruction) {
 bool StalledOnPrefix(const json& initial) {
   if (!writtenAddresses.empty()) return false;
   for (const Field& field : kFields) {
-    const int64_t before = initial[field.name].get<int64_t>();
+    const int64_t before = initial.at(field.name).get<int64_t>();
     if (std::strcmp(field.name, "r") == 0) {
       if (field.get() != ((before & 0x80) | ((before + 2) & 0x7F))) return false;
     } else if (field.get() != before) {
@@ -245,30 +264,32 @@ bool StalledOnPrefix(const json& initial) {
 
 TestRun RunTest(const json& test) {
   TestRun run;
-  run.instruction = ParseName(test["name"].get<std::string>());
+  run.instruction = ParseName(test.at("name").get<std::string>());
   if (test.contains("ports")) {
-    for (const json& port : test["ports"]) {
-      if (port[2] == "r") run.portValue = port[1].get<int64_t>();
+    for (const json& port : test.at("ports")) {
+      if (port.at(2) == "r") run.portValue = port.at(1).get<int64_t>();
     }
   }
-  const json& initial = test["initial"];
-  const json& final = test["final"];
+  const json& initial = test.at("initial");
+  const json& final = test.at("final");
+  CheckState(initial);
+  CheckState(final);
   LoadTest(initial);
   const int64_t steps = RunInstruction();
   run.stalled = StalledOnPrefix(initial);
-  run.repeats = final["pc"] == initial["pc"];
+  run.repeats = final.at("pc") == initial.at("pc");
 
   for (const Field& field : kFields) {
-    const int64_t expected = final[field.name].get<int64_t>();
+    const int64_t expected = final.at(field.name).get<int64_t>();
     if (field.get() != expected) run.differences.push_back({field.name, expected, field.get()});
   }
   std::vector<bool> listed(0x10000, false);
-  for (const json& byte : final["ram"]) {
-    const uint16_t address = byte[0].get<uint16_t>();
+  for (const json& byte : final.at("ram")) {
+    const uint16_t address = byte.at(0).get<uint16_t>();
     listed[address] = true;
     char name[32];
     std::snprintf(name, sizeof name, "ram 0x%04X", address);
-    const uint8_t expected = byte[1].get<uint8_t>();
+    const uint8_t expected = byte.at(1).get<uint8_t>();
     if (testMemory[address] != expected) run.differences.push_back({name, expected, testMemory[address]});
   }
   for (uint16_t address : writtenAddresses) {
@@ -283,7 +304,7 @@ TestRun RunTest(const json& test) {
 }
 
 void PrintFailure(const json& test, const TestRun& run) {
-  std::printf("  %s:", test["name"].get<std::string>().c_str());
+  std::printf("  %s:", test.at("name").get<std::string>().c_str());
   for (const Difference& d : run.differences) {
     std::printf(" %s expected 0x%llX got 0x%llX", d.field.c_str(), static_cast<unsigned long long>(d.expected),
                 static_cast<unsigned long long>(d.actual));
@@ -304,7 +325,7 @@ FileResult RunZ80File(const json& tests, bool verbose) {
 
   constexpr uint32_t kFailuresShown = 5;
   FileResult result;
-  for (const json& test : tests) {
+  ForEachTest(tests, [&](const json& test) {
     const TestRun run = RunTest(test);
     bool allExplained = true;
     for (const Difference& d : run.differences) allExplained = allExplained && FindAllowance(run, d) != nullptr;
@@ -316,7 +337,7 @@ FileResult RunZ80File(const json& tests, bool verbose) {
       if (verbose && result.failed < kFailuresShown) PrintFailure(test, run);
       ++result.failed;
     }
-  }
+  });
   return result;
 }
 

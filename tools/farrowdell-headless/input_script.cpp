@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kButtonNames[kPadButtonCount] = {"UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "START"};
 constexpr std::string_view kWhitespace = " \t\r";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Far more than any run needs; keeps a wrong file name from filling the memory.
 constexpr size_t kMaxScriptBytes = 64 << 20;
 
@@ -58,6 +59,8 @@ bool InputScript::Load(const std::string& path, std::string& error) {
 
 bool InputScript::Parse(std::string_view text, std::string& error) {
   changes_.clear();
+  // Editors that save UTF-8 with a byte-order mark put it before the first line.
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   uint32_t lineNumber = 0;
   for (size_t start = 0; start < text.size(); ++lineNumber) {
     const size_t end = std::min(text.find('\n', start), text.size());
@@ -79,6 +82,7 @@ bool InputScript::Parse(std::string_view text, std::string& error) {
     if (failure != std::errc() || stop != frameText.data() + frameText.size()) {
       return fail(Quoted(frameText) + " is not a frame number");
     }
+    if (change.frame == 0) return fail("frame 0 does not exist: frames count from 1");
     if (!changes_.empty() && change.frame <= changes_.back().frame) {
       return fail("frame " + std::string(frameText) + " does not come after frame " +
                   std::to_string(changes_.back().frame));

@@ -1,6 +1,8 @@
 // farrowdell-headless: plays a cartridge frame by frame without window, sound device or pacing,
 // for tests, recordings and benchmarks.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "tools/farrowdell-headless/cartridge_file.h"
 #include "tools/farrowdell-headless/input_script.h"
 #include "tools/farrowdell-headless/options.h"
+#include "tools/farrowdell-headless/output_file.h"
 #include "tools/farrowdell-headless/runner.h"
 
 namespace {
@@ -18,9 +21,21 @@ int Fail(int status, const std::string& error) {
   return status;
 }
 
+// What was printed reached standard output (a full disk, a closed pipe...): the status says so.
+int Finish(int status, const std::string& error) {
+  const bool flushed = std::fflush(stdout) == 0;
+  const int flushError = errno;
+  if (status == kExitSuccess && (!flushed || std::ferror(stdout) != 0)) {
+    return Fail(kExitFailure, std::string("cannot write standard output: ") +
+                                  (flushed ? "an earlier write failed" : std::strerror(flushError)));
+  }
+  return status == kExitSuccess ? status : Fail(status, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallInterruptHandlers();
   HeadlessOptions options;
   std::string error;
   if (!ParseOptions(std::vector<std::string_view>(argv + 1, argv + argc), options, error)) {
@@ -28,7 +43,7 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(Usage().data(), stdout);
-    return kExitSuccess;
+    return Finish(kExitSuccess, error);
   }
 
   std::vector<uint8_t> romFile;
@@ -42,5 +57,5 @@ int main(int argc, char** argv) {
   if (!options.inputPath.empty() && !input.Load(options.inputPath, error)) return Fail(kExitBadInput, error);
 
   const int status = RunHeadless(options, cartridge, input, error);
-  return status == kExitSuccess ? status : Fail(status, error);
+  return Finish(status, error);
 }

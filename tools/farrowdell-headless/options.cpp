@@ -67,23 +67,19 @@ bool CheckTogether(const HeadlessOptions& options, std::string& error) {
 bool ParseOptions(const std::vector<std::string_view>& arguments, HeadlessOptions& options, std::string& error) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     std::string_view name = arguments[i];
-    if (name == "--bench") {
-      options.bench = true;
-      continue;
-    }
-    if (name == "--strict") {
-      options.strict = true;
-      continue;
-    }
-    if (name == "--help" || name == "-h") {
-      options.help = true;
-      continue;
-    }
-    // Every other option takes a value, after "=" or as the next argument.
+    // Every option but the switches takes a value, after "=" or as the next argument.
     std::optional<std::string_view> value;
     if (const size_t equals = name.find('='); name.starts_with("--") && equals != std::string_view::npos) {
       value = name.substr(equals + 1);
       name = name.substr(0, equals);
+    }
+    if (name == "--bench" || name == "--strict" || name == "--help" || name == "-h") {
+      if (value) {
+        error = "option " + std::string(name) + " takes no value";
+        return false;
+      }
+      (name == "--bench" ? options.bench : name == "--strict" ? options.strict : options.help) = true;
+      continue;
     }
     const auto path = std::find_if(std::begin(kPathOptions), std::end(kPathOptions),
                                    [name](const PathOption& option) { return option.name == name; });

@@ -1,15 +1,19 @@
 #include "tools/farrowdell-headless/runner.h"
 
-#include <chrono>
+#include <SDL2/SDL_hints.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "console/bus/bus.h"
 #include "console/console.h"
+#include "console/diagnostics.h"
 #include "console/line_loop.h"
 #include "console/sound_loop.h"
+#include "tools/farrowdell-headless/bench_timer.h"
 #include "tools/farrowdell-headless/hash.h"
+#include "tools/farrowdell-headless/output_file.h"
 #include "tools/farrowdell-headless/picture.h"
 #include "tools/farrowdell-headless/quoted.h"
 #include "tools/farrowdell-headless/save_host.h"
@@ -18,10 +22,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr double kRealTimeFrameMs = 1000.0 / 60.0;
-
 bool WritePicture(const std::string& path, std::string& error) {
   std::string reason;
   if (WritePng(CaptureActiveDisplay(), path, reason)) return true;
@@ -29,23 +29,31 @@ bool WritePicture(const std::string& path, std::string& error) {
   return false;
 }
 
-void PrintBench(uint32_t frames, Clock::duration m68kTime, Clock::duration soundTime) {
-  const auto msPerFrame = [frames](Clock::duration time) {
-    return std::chrono::duration<double, std::milli>(time).count() / frames;
+// Every file the run is to write can be made, before any work is done.
+bool CheckOutputs(const HeadlessOptions& options, std::string& error) {
+  std::string reason;
+  const auto check = [&](const std::string& path, const char* what) {
+    if (path.empty() || CheckOutputPath(path, reason)) return true;
+    error = std::string("cannot write ") + what + " " + Quoted(path) + ": " + reason;
+    return false;
   };
-  const double m68kMs = msPerFrame(m68kTime);
-  const double soundMs = msPerFrame(soundTime);
-  std::printf("bench: frames=%u m68k_ms_per_frame=%.4f sound_ms_per_frame=%.4f speed_m68k=%.1fx speed_sound=%.1fx\n",
-              frames, m68kMs, soundMs, kRealTimeFrameMs / m68kMs, kRealTimeFrameMs / soundMs);
+  if (!check(options.pngPath, "picture") || !check(options.wavPath, "sound file")) return false;
+  for (const HeadlessOptions::Picture& picture : options.pictures) {
+    if (!check(picture.path, "picture")) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge, const InputScript& input,
                 std::string& error) {
+  if (!CheckOutputs(options, error)) return kExitFailure;
   // No sound device: the pipeline's voice opens on SDL's silent driver and is never played, and
-  // every block it would have queued goes to the capture instead.
+  // every block it would have queued goes to the capture instead. SDL is kept from taking SIGINT
+  // and SIGTERM, which it would turn into events that nothing here reads.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!consoleInit(cartridge.bytes, cartridge.length)) {
     error = "Unable to initialise emulator";
     return kExitFailure;
@@ -60,16 +68,14 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
 
   LineLoop lineLoop;
   SoundClocks soundClocks;
-  Clock::duration m68kTime{};
-  Clock::duration soundTime{};
+  BenchTimer bench;
   for (uint32_t frame = 1; frame <= options.frames; ++frame) {
     busSetControllerState(input.ButtonsAt(frame));
-    const Clock::time_point start = Clock::now();
+    bench.Start();
     emulateM68kFrame(lineLoop);
-    const Clock::time_point middle = Clock::now();
+    bench.Lap(BenchTimer::kM68k);
     emulateSoundFrame(soundClocks, true);
-    m68kTime += middle - start;
-    soundTime += Clock::now() - middle;
+    bench.Lap(BenchTimer::kSound);
     if (saves) saves->Poll();
     if (strict) strict->AfterFrame(frame);
     for (const HeadlessOptions::Picture& picture : options.pictures) {
@@ -79,9 +85,15 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
 
   if (!options.pngPath.empty() && !WritePicture(options.pngPath, error)) return kExitFailure;
   if (!sound.Finish(error)) return kExitFailure;
+  diagnosticFlush();
   const bool obeyed = !strict || strict->Finish(error);
-  if (options.bench) PrintBench(options.frames, m68kTime, soundTime);
-  std::printf("frames=%u frame_hash=%s audio_hash=%s\n", options.frames,
+  if (options.bench) bench.Print(options.frames);
+  std::printf("frames=%u frame_hash=%s audio_hash=%s
+", options.frames,
               HashText(HashPicture(CaptureActiveDisplay())).c_str(), HashText(sound.GetHash()).c_str());
+  if (saves && saves->HasFailedSave()) {
+    error = "a save the game asked for could not be written (see above)";
+    return kExitFailure;
+  }
   return obeyed ? kExitSuccess : kExitStrictBreach;
 }

@@ -15,7 +15,8 @@ bool SaveHost::Start(const std::string& directory, std::string& error) {
     error = "cannot use save folder " + Quoted(directory) + ": " + failure.message();
     return false;
   }
-  saves_ = std::make_unique<SaveInterface>(SettingsStore(&fileSystem_, directory), frameLock_);
+  store_.emplace(&fileSystem_, directory);
+  saves_ = std::make_unique<SaveInterface>(*store_, frameLock_);
   saves_->AddWatches(watches_);
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/memory_watch_list.h"
@@ -13,13 +14,17 @@
 class SaveHost {
  public:
   // Makes the folder if needed, then loads the slots (or writes new ones). False with a one-line
-  // reason when the folder cannot be made.
+  // reason when the folder cannot be made. Problems with the file itself are said on standard
+  // error as they happen.
   bool Start(const std::string& directory, std::string& error);
   // Polls the watched locations; the runner calls it after every frame.
   void Poll() { watches_.Poll(frameLock_); }
+  // A save the game asked for could not be written.
+  bool HasFailedSave() const { return store_ && store_->HasFailedSave(); }
 
  private:
   vyr::io::FileSystem fileSystem_;
+  std::optional<SettingsStore> store_;
   // Nothing else runs the console here; the save interface takes the lock all the same.
   vyr::thread::CriticalSection frameLock_;
   std::unique_ptr<SaveInterface> saves_;

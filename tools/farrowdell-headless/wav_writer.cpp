@@ -1,6 +1,5 @@
 #include "tools/farrowdell-headless/wav_writer.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "console/sound/audio.h"
@@ -31,21 +30,12 @@ void PutTag(uint8_t*& out, const char* tag) {
 
 }  // namespace
 
-WavWriter::~WavWriter() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
 bool WavWriter::Open(const std::string& path, std::string& reason) {
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) {
-    reason = std::strerror(errno);
-    return false;
-  }
   dataBytes_ = 0;
-  return WriteHeader(reason);
+  return file_.Open(path, reason) && WriteHeader(true, reason);
 }
 
-bool WavWriter::WriteHeader(std::string& reason) {
+bool WavWriter::WriteHeader(bool first, std::string& reason) {
   uint8_t header[kHeaderBytesAfterRiffSize + 8];
   uint8_t* out = header;
   PutTag(out, "RIFF");
@@ -61,28 +51,12 @@ bool WavWriter::WriteHeader(std::string& reason) {
   Put16(out, kBitsPerSample);
   PutTag(out, "data");
   Put32(out, dataBytes_);
-  if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(header, sizeof header, 1, file_) != 1) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  return true;
+  return first ? file_.Write(header, sizeof header, reason) : file_.WriteAt(0, header, sizeof header, reason);
 }
 
 bool WavWriter::Write(const uint8_t* bytes, uint32_t count, std::string& reason) {
   dataBytes_ += count;
-  if (std::fwrite(bytes, 1, count, file_) != count) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  return true;
+  return file_.Write(bytes, count, reason);
 }
 
-bool WavWriter::Close(std::string& reason) {
-  bool ok = WriteHeader(reason);
-  if (std::fclose(file_) != 0 && ok) {
-    reason = std::strerror(errno);
-    ok = false;
-  }
-  file_ = nullptr;
-  return ok;
-}
+bool WavWriter::Close(std::string& reason) { return WriteHeader(false, reason) && file_.Close(reason); }

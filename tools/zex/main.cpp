@@ -1,14 +1,22 @@
-// zex [--steps N] PROGRAM.COM
+// zex [--steps N] [--expect TEXT] PROGRAM.COM
 // Runs a CP/M program on our Z80 over a flat 64 KiB memory, one clock per z80Step as the console
 // steps it: the program is loaded at 0x0100 and started there; CALL 5 reaches a minimal BDOS
 // (C = 2 prints the character in E, C = 9 the string at DE up to '$'); a jump to 0x0000, the
-// warm boot, ends the run. Prints the program's output; exits 0 only when the run ended within the
-// step limit and the output holds no "ERROR".
+// warm boot, ends the run. Nothing raises an interrupt, so a HALT ends it too, as a failure.
+// Prints the program's output; exits 0 only when the run reached its warm boot within the step
+// limit, printed something, holds no "ERROR" and holds the expected text (its completion line).
+// Exit status 1 for a run that fails, 2 for a bad command line or program file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/z80/z80.h"
 
@@ -43,38 +51,64 @@ void Bdos() {
 }
 
 bool LoadProgram(const char* path) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "zex: cannot open %s\n", path);
+  const auto fail = [path](const char* reason) {
+    std::fprintf(stderr, "zex: cannot load %s: %s\n", path, reason);
     return false;
+  };
+  const int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (file < 0) return fail(std::strerror(errno));
+  struct stat status;
+  const bool known = fstat(file, &status) == 0;
+  const int error = errno;
+  if (!known || !S_ISREG(status.st_mode)) {
+    close(file);
+    return fail(!known ? std::strerror(error) : S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file");
   }
   // The transient area runs from the load address up to the stack.
   constexpr size_t kRoom = kStackTop - kLoadAddress;
-  const size_t length = std::fread(memory + kLoadAddress, 1, kRoom + 1, file);
-  std::fclose(file);
-  if (length == 0 || length > kRoom) {
-    std::fprintf(stderr, "zex: %s is %s\n", path, length == 0 ? "empty" : "too large for the transient area");
-    return false;
+  size_t length = 0;
+  for (ssize_t got = 1; got > 0 && length <= kRoom; length += static_cast<size_t>(got)) {
+    got = read(file, memory + kLoadAddress + length, kRoom + 1 - length);
+    if (got < 0) {
+      const int error = errno;
+      close(file);
+      return fail(std::strerror(error));
+    }
+    if (got == 0) break;
   }
+  close(file);
+  if (length == 0) return fail("the file is empty");
+  if (length > kRoom) return fail("too large for the transient area");
   return true;
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: zex [--steps N] PROGRAM.COM\n");
+  std::fprintf(stderr, "usage: zex [--steps N] [--expect TEXT] PROGRAM.COM\n");
   return 2;
+}
+
+bool ParseSteps(std::string_view text, uint64_t& steps) {
+  const char* end = text.data() + text.size();
+  const auto [stop, failure] = std::from_chars(text.data(), end, steps);
+  return failure == std::errc() && stop == end && steps > 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   uint64_t stepLimit = 0;  // 0: none
+  const char* expected = nullptr;
   const char* path = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
-      char* end = nullptr;
-      stepLimit = std::strtoull(argv[++i], &end, 10);
-      if (*end != '\0' || stepLimit == 0) return Usage();
-    } else if (argv[i][0] == '-' || path != nullptr) {
+    const std::string_view argument = argv[i];
+    if (argument == "--steps" && i + 1 < argc) {
+      if (!ParseSteps(argv[++i], stepLimit)) {
+        std::fprintf(stderr, "zex: --steps needs a whole number of at least 1, not '%s'\n", argv[i]);
+        return Usage();
+      }
+    } else if (argument == "--expect" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      expected = argv[++i];
+    } else if (argument.starts_with("-") || path != nullptr) {
       return Usage();
     } else {
       path = argv[i];
@@ -97,6 +131,7 @@ int main(int argc, char** argv) {
   memory[--z80.sp] = 0;
 
   bool ended = false;
+  bool halted = false;
   uint64_t steps = 0;
   for (; stepLimit == 0 || steps < stepLimit; ++steps) {
     if (z80.prefixStage == 0 && z80.wait == 0) {
@@ -105,12 +140,29 @@ int main(int argc, char** argv) {
         break;
       }
       if (z80.pc == kBdosEntry) Bdos();
+      // Once a pending EI has taken effect: nothing will ever wake the CPU.
+      halted = z80.stopped.load() != 0 && z80.eiDelay == 0;
+      if (halted) break;
     }
     z80Step();
   }
   std::fflush(stdout);
+  if (halted) {
+    // PC has moved past the HALT.
+    std::fprintf(stderr, "\nzex: the program halted at 0x%04X %s\n", static_cast<uint16_t>(z80.pc - 1),
+                 z80.iff1 == 0 ? "with interrupts off" : "and nothing here raises an interrupt");
+    return 1;
+  }
   if (!ended) {
     std::fprintf(stderr, "\nzex: no warm boot within %llu steps\n", static_cast<unsigned long long>(steps));
+    return 1;
+  }
+  if (output.empty()) {
+    std::fprintf(stderr, "zex: the program printed nothing\n");
+    return 1;
+  }
+  if (expected != nullptr && output.find(expected) == std::string::npos) {
+    std::fprintf(stderr, "\nzex: the output does not hold '%s'\n", expected);
     return 1;
   }
   return output.find("ERROR") == std::string::npos ? 0 : 1;

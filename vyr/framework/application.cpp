@@ -4,8 +4,8 @@
 
 namespace vyr::framework {
 
-void RunApplication(Application& application) {
-  if (!application.Initialise()) return;
+bool RunApplication(Application& application) {
+  if (!application.Initialise()) return false;
   // No frame limiter: vertical sync, when on, paces the loop through the buffer swap.
   float deltaTime = 0.0f;
   bool running = true;
@@ -16,6 +16,7 @@ void RunApplication(Application& application) {
     deltaTime = static_cast<float>(vyr::time::TicksToSeconds(vyr::time::GetSystemTicks() - start));
   }
   application.Shutdown();
+  return true;
 }
 
 }  // namespace vyr::framework

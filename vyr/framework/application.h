@@ -24,6 +24,7 @@ class Application {
 };
 
 // The main loop: Initialise; while Update returns true, Render; Shutdown when Initialise succeeded.
-void RunApplication(Application& application);
+// False when Initialise failed and the loop never ran.
+bool RunApplication(Application& application);
 
 }  // namespace vyr::framework

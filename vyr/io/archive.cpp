@@ -26,16 +26,9 @@ bool Archive::PushBlock(Tag wanted) {
     return true;
   }
 
-  // The siblings lie between the parent's first child and its end (the whole stream at the top
-  // level); nothing past the stream's end can be a block.
-  const uint64_t streamSize = stream_.GetSize();
   uint64_t rangeStart = 0;
-  uint64_t rangeEnd = streamSize;
-  if (!blocks_.empty()) {
-    const OpenBlock& parent = blocks_.back();
-    rangeStart = SaturatingAdd(parent.headerPosition, kHeaderSize);
-    rangeEnd = std::min(streamSize, SaturatingAdd(parent.headerPosition, parent.size));
-  }
+  uint64_t rangeEnd = 0;
+  ChildRange(rangeStart, rangeEnd);
   if (rangeStart >= rangeEnd || rangeEnd - rangeStart < kHeaderSize) return false;
   if (stream_.GetPosition() < rangeStart || stream_.GetPosition() >= rangeEnd) MoveTo(rangeStart);
 
@@ -46,21 +39,11 @@ bool Archive::PushBlock(Tag wanted) {
   uint64_t header = start;
   bool secondLap = false;
   for (;;) {
-    uint8_t bytes[kHeaderSize];
-    bool whole = false;
-    if (rangeEnd - header >= kHeaderSize) {
-      MoveTo(header);
-      whole = stream_.Read(bytes, kHeaderSize) == kHeaderSize;
-    }
     Tag tag = 0;
     uint64_t size = 0;
-    if (whole) {
-      std::memcpy(&tag, bytes, sizeof tag);
-      std::memcpy(&size, bytes + sizeof tag, sizeof size);
-      if (tag == wanted) {
-        blocks_.push_back(OpenBlock{tag, size, MemoryStream{}, header});
-        return true;
-      }
+    if (ReadHeader(header, rangeEnd, tag, size) && tag == wanted) {
+      Enter(tag, size, header, rangeEnd);
+      return true;
     }
     if (size != 0 && size < rangeEnd - header) {
       header += size;
@@ -73,6 +56,56 @@ bool Archive::PushBlock(Tag wanted) {
     if (secondLap && header >= start) break;
   }
   MoveTo(start);
+  return false;
+}
+
+void Archive::ChildRange(uint64_t& start, uint64_t& end) {
+  // Nothing past the stream's end can be a block.
+  const uint64_t streamSize = stream_.GetSize();
+  start = 0;
+  end = streamSize;
+  if (!blocks_.empty()) {
+    const OpenBlock& parent = blocks_.back();
+    start = SaturatingAdd(parent.headerPosition, kHeaderSize);
+    end = std::min(streamSize, SaturatingAdd(parent.headerPosition, parent.size));
+  }
+}
+
+bool Archive::ReadHeader(uint64_t position, uint64_t end, Tag& tag, uint64_t& size) {
+  tag = 0;
+  size = 0;
+  if (position >= end || end - position < kHeaderSize) return false;
+  uint8_t bytes[kHeaderSize];
+  MoveTo(position);
+  if (stream_.Read(bytes, kHeaderSize) != kHeaderSize) return false;
+  std::memcpy(&tag, bytes, sizeof tag);
+  std::memcpy(&size, bytes + sizeof tag, sizeof size);
+  return true;
+}
+
+void Archive::Enter(Tag tag, uint64_t size, uint64_t header, uint64_t end) {
+  if (size < kHeaderSize || size > end - header) ++faults_;
+  blocks_.push_back(OpenBlock{tag, size, MemoryStream{}, header});
+}
+
+bool Archive::FindForward(Tag wanted, uint64_t& cursor, bool enter) {
+  uint64_t rangeStart = 0;
+  uint64_t rangeEnd = 0;
+  ChildRange(rangeStart, rangeEnd);
+  Tag tag = 0;
+  uint64_t size = 0;
+  for (uint64_t header = std::max(cursor, rangeStart); ReadHeader(header, rangeEnd, tag, size);) {
+    // A size that does not move forward, or leaves the range, ends the chain here.
+    const bool last = size == 0 || size >= rangeEnd - header;
+    if (tag == wanted) {
+      cursor = last ? rangeEnd : header + size;
+      if (enter) Enter(tag, size, header, rangeEnd);
+      return true;
+    }
+    if (last) break;
+    header += size;
+  }
+  cursor = rangeEnd;
   return false;
 }
 
@@ -118,7 +151,9 @@ void Archive::Serialise(std::vector<uint8_t>& bytes, Tag tag) {
   Serialise(length, kCountTag);
   if (direction_ == In) {
     bytes.clear();
-    if (length >= 1) bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(length), BytesLeftInBlock()));
+    const uint64_t left = BytesLeftInBlock();
+    if (length < 0 || static_cast<uint64_t>(length) > left) ++faults_;
+    if (length >= 1) bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(length), left));
   }
   if (!bytes.empty()) TransferBytes(bytes.data(), bytes.size());
   PopBlock();
@@ -127,8 +162,11 @@ void Archive::Serialise(std::vector<uint8_t>& bytes, Tag tag) {
 void Archive::TransferBytes(void* bytes, uint64_t count) {
   if (direction_ == Out) {
     Sink().Write(bytes, count);
-  } else {
+  } else if (BytesLeftInBlock() < count) {
+    ++faults_;
     stream_.Read(bytes, count);
+  } else if (stream_.Read(bytes, count) < count) {
+    ++faults_;
   }
 }
 

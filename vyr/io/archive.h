@@ -41,6 +41,10 @@ concept RawValue = std::is_arithmetic_v<T>;
 // little-endian. A reader looks fields up by tag among the siblings, so fields may come in any
 // order, unknown ones are skipped and missing ones keep the value they had before the load.
 // Nothing reaches the stream while writing until the outermost block is closed.
+//
+// A reader counts the damage it meets (GetFaultCount): a block that runs past its parent or the
+// stream, a value or byte array cut short, an array whose count differs from the elements there.
+// Reading costs time linear in the stream's size whatever the stream holds.
 class Archive {
  public:
   enum Direction : int32_t { In = 0, Out = 1 };
@@ -55,6 +59,8 @@ class Archive {
 
   Direction GetDirection() const { return direction_; }
   bool IsReading() const { return direction_ == In; }
+  // Reading: the pieces of damage met so far.
+  uint32_t GetFaultCount() const { return faults_; }
 
   // Writing: always opens the block. Reading: finds the block among the siblings at the current
   // level and enters it; when there is none the position is left where the search began.
@@ -82,6 +88,8 @@ class Archive {
   template <typename T, size_t SIZE>
   void Serialise(FixedArray<T, SIZE>& array, Tag tag);
 
+  // Reading takes the "object" blocks in the order they lie, each once, up to the stored count;
+  // an element that is cut short is dropped together with everything after it.
   template <typename T>
     requires Record<T> || RawValue<T>
   void Serialise(std::vector<T>& array, Tag tag);
@@ -115,9 +123,20 @@ class Archive {
   uint64_t ReadCount();
   void MoveTo(uint64_t position);
 
+  // Reading: where the children of the innermost block (or the top-level blocks) lie.
+  void ChildRange(uint64_t& start, uint64_t& end);
+  // Reading: the header at the position, false when a whole one does not fit before the end.
+  bool ReadHeader(uint64_t position, uint64_t end, Tag& tag, uint64_t& size);
+  // Reading: enters the block whose header was read at the position.
+  void Enter(Tag tag, uint64_t size, uint64_t header, uint64_t end);
+  // Reading: the first block with the tag at or after the position, searching forward only among
+  // the siblings; cursor moves past it. With enter false it is only looked for.
+  bool FindForward(Tag tag, uint64_t& cursor, bool enter);
+
   Stream& stream_;
   Direction direction_;
   std::vector<OpenBlock> blocks_;
+  uint32_t faults_ = 0;
 };
 
 template <typename T, size_t SIZE>
@@ -127,6 +146,7 @@ void Archive::Serialise(FixedArray<T, SIZE>& array, Tag tag) {
     uint32_t count = SIZE;
     Serialise(count, kCountTag);
   } else if (ReadCount() != SIZE) {
+    ++faults_;
     PopBlock();
     return;
   }
@@ -141,14 +161,30 @@ void Archive::Serialise(std::vector<T>& array, Tag tag) {
   if (direction_ == Out) {
     uint32_t count = static_cast<uint32_t>(array.size());
     Serialise(count, kCountTag);
-  } else {
-    const uint64_t stored = ReadCount();
-    // Each element needs at least an empty "object" block after the count.
-    const uint64_t count = std::min(stored, BytesLeftInBlock() / kHeaderSize);
-    array.clear();
-    array.resize(count);
+    for (T& element : array) Serialise(element, kObjectTag);
+    PopBlock();
+    return;
   }
-  for (T& element : array) Serialise(element, kObjectTag);
+  // One pass over the children: a count far above what the block holds, or a block of unknown
+  // children, costs no more than the block's length.
+  const uint64_t stored = ReadCount();
+  array.clear();
+  uint64_t cursor = 0;
+  uint64_t end = 0;
+  ChildRange(cursor, end);
+  while (array.size() < stored) {
+    const uint32_t faultsBefore = faults_;
+    if (!FindForward(kObjectTag, cursor, true)) {
+      ++faults_;  // fewer elements than the count
+      break;
+    }
+    T element{};
+    SerialiseElement(element);
+    PopBlock();
+    if (faults_ != faultsBefore) break;
+    array.push_back(std::move(element));
+  }
+  if (array.size() == stored && FindForward(kObjectTag, cursor, false)) ++faults_;  // more than the count
   PopBlock();
 }
 

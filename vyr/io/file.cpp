@@ -1,9 +1,12 @@
 #include "vyr/io/file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "vyr/debug/debug.h"
 #include "vyr/memory/memory.h"
@@ -20,12 +23,19 @@ bool File::Open(const std::string& path, OpenMode mode) {
   position_ = 0;
   size_ = 0;
   writeFellShort_ = false;
+  readFailed_ = false;
+  error_.clear();
   EmptyCache();
 
-  stream_ = std::fopen(path.c_str(), mode == OpenWrite ? "wb" : "rb");
-  if (stream_ == nullptr) return false;
+  stream_ = mode == OpenWrite ? std::fopen(path.c_str(), "wb") : OpenForReading(path);
+  if (stream_ == nullptr) {
+    if (error_.empty()) error_ = std::strerror(errno);
+    return false;
+  }
   struct stat status;
-  if (fstat(fileno(stream_), &status) != 0 || S_ISDIR(status.st_mode)) {
+  const bool known = fstat(fileno(stream_), &status) == 0;
+  if (!known || S_ISDIR(status.st_mode)) {
+    error_ = std::strerror(known ? EISDIR : errno);
     std::fclose(stream_);
     stream_ = nullptr;
     return false;
@@ -37,6 +47,29 @@ bool File::Open(const std::string& path, OpenMode mode) {
   }
   fseeko(stream_, 0, SEEK_SET);
   return true;
+}
+
+// Without O_NONBLOCK, opening a pipe waits for a writer; a file that is not regular is refused
+// before anything is read from it.
+std::FILE* File::OpenForReading(const std::string& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return nullptr;
+  struct stat status;
+  const bool known = fstat(descriptor, &status) == 0;
+  if (!known || !S_ISREG(status.st_mode)) {
+    error_ = !known ? std::strerror(errno) : S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    close(descriptor);
+    return nullptr;
+  }
+  std::FILE* stream = fdopen(descriptor, "rb");
+  if (stream == nullptr) close(descriptor);
+  return stream;
+}
+
+void File::NoteReadError() {
+  if (std::ferror(stream_) == 0) return;
+  readFailed_ = true;
+  error_ = std::strerror(errno);
 }
 
 void File::Close() {
@@ -61,8 +94,13 @@ uint64_t File::Read(void* destination, uint64_t count) {
 uint64_t File::ReadThroughCache(void* destination, uint64_t count) {
   if (position_ < cacheStart_ || position_ + count > cacheEnd_) {
     EmptyCache();
-    if (fseeko(stream_, static_cast<off_t>(position_), SEEK_SET) != 0) return 0;
+    if (fseeko(stream_, static_cast<off_t>(position_), SEEK_SET) != 0) {
+      readFailed_ = true;
+      error_ = std::strerror(errno);
+      return 0;
+    }
     const size_t got = std::fread(cache_, 1, kCacheSize, stream_);
+    NoteReadError();
     std::clearerr(stream_);
     cacheStart_ = position_;
     cacheEnd_ = position_ + got;
@@ -80,6 +118,7 @@ uint64_t File::ReadDirect(void* destination, uint64_t count) {
     vyr::debug::ErrorLine("File::Read() - Seek error");
   }
   const size_t got = std::fread(destination, 1, count, stream_);
+  NoteReadError();
   std::clearerr(stream_);
   position_ += got;
   EmptyCache();

@@ -27,7 +27,8 @@ class File : public Stream {
   uint64_t Write(const void* source, uint64_t count) override;
   uint64_t Seek(uint64_t position, SeekOrigin origin) override;
 
-  // OpenWrite creates the file or empties an existing one. A directory does not open.
+  // OpenWrite creates the file or empties an existing one. OpenRead opens regular files only and
+  // never waits: a pipe or device does not open. A directory opens in neither mode.
   virtual bool Open(const std::string& path, OpenMode mode);
   virtual void Close();
 
@@ -37,11 +38,17 @@ class File : public Stream {
 
   bool IsOpen() const { return open_; }
   const std::string& GetPath() const { return path_; }
+  // Why the last Open failed or the last failed read fell short, as the system words it.
+  const std::string& GetError() const { return error_; }
+  // A read since Open met an error of the system (not the end of the file).
+  bool ReadFailed() const { return readFailed_; }
 
  private:
   void EmptyCache() { cacheStart_ = cacheEnd_ = 0; }
   uint64_t ReadThroughCache(void* destination, uint64_t count);
   uint64_t ReadDirect(void* destination, uint64_t count);
+  std::FILE* OpenForReading(const std::string& path);
+  void NoteReadError();
 
   std::string path_;
   OpenMode mode_ = OpenRead;
@@ -51,6 +58,8 @@ class File : public Stream {
   uint64_t cacheEnd_ = 0;
   bool open_ = false;
   bool writeFellShort_ = false;
+  bool readFailed_ = false;
+  std::string error_;
   std::FILE* stream_ = nullptr;
   uint8_t cache_[kCacheSize];
 };

@@ -73,10 +73,4 @@ bool Volume::FileCopy(std::string_view source, std::string_view destination) {
   return to.Flush();
 }
 
-bool Volume::FileRename(std::string_view source, std::string_view destination) {
-  std::error_code error;
-  fs::rename(NormalisePath(source), NormalisePath(destination), error);
-  return !error;
-}
-
 }  // namespace vyr::io

@@ -32,8 +32,6 @@ class Volume {
   // False when either file does not open or a chunk is not read or written in full; the
   // destination may then be left partly written.
   static bool FileCopy(std::string_view source, std::string_view destination);
-  // Replaces the destination by the source in one step (both in one file system).
-  static bool FileRename(std::string_view source, std::string_view destination);
 
  private:
   std::string name_;

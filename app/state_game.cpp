@@ -1,0 +1,212 @@
+#include "app/state_game.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "cartridge/cartridge_image.h"
+#include "console/bus/bus.h"
+#include "console/console.h"
+#include "console/pad_buttons.h"
+#include "console/vdp/vdp.h"
+#include "vyr/debug/debug.h"
+#include "vyr/gamekit/state_manager.h"
+#include "vyr/input/gamepad.h"
+#include "vyr/input/keyboard.h"
+
+using vyr::input::GamepadButton;
+using vyr::input::Key;
+
+namespace {
+
+constexpr const char* kNoticeTitle = "Settings and Saves";
+constexpr size_t kNoticeColumns = 72;
+
+std::string FormatRate(float rate) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", rate);
+  return text;
+}
+
+// Lines of at most the given width, broken between words; a longer word (a path) keeps a line of
+// its own.
+std::string WrapText(const std::string& text, size_t columns) {
+  std::string wrapped;
+  size_t lineLength = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const size_t length = end - start;
+    if (lineLength > 0 && lineLength + 1 + length > columns) {
+      wrapped += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      wrapped += ' ';
+      ++lineLength;
+    }
+    wrapped.append(text, start, length);
+    lineLength += length;
+    start = end + 1;
+  }
+  return wrapped;
+}
+
+}  // namespace
+
+StateGame::StateGame(vyr::gamekit::StateManager* stateManager, vyr::io::ResourceManager* resourceManager,
+                     Settings* settings, SettingsStore& settingsStore, int32_t windowWidth,
+                     int32_t windowHeight, int32_t canvasWidth, int32_t canvasHeight, vyr::render::Window* window,
+                     vyr::gamekit::State* pauseState, EmulationClock& clock)
+    : State(stateManager, resourceManager),
+      settings_(settings),
+      settingsStore_(settingsStore),
+      windowWidth_(windowWidth),
+      windowHeight_(windowHeight),
+      canvasWidth_(canvasWidth),
+      canvasHeight_(canvasHeight),
+      window_(window),
+      pauseState_(pauseState),
+      clock_(clock) {}
+
+// The emulation threads read the console, the frame lock and the save interface's memory to the
+// end of their loops: they are stopped and joined first.
+StateGame::~StateGame() { emulator_.reset(); }
+
+// The emulator object comes before the save interface, which takes its frame lock; it starts no
+// thread, so nothing runs before the start delay has passed.
+void StateGame::Initialise() {
+  presentation_ = std::make_unique<FramePresentation>(canvasWidth_, canvasHeight_, windowHeight_);
+  if (!consoleInit(cartridgeImage, kCartridgeImageSize)) {
+    vyr::debug::error << "Unable to initialise emulator" << vyr::debug::end;
+  }
+  emulator_ = std::make_unique<EmulatorThread>(clock_);
+  saves_ = std::make_unique<SaveInterface>(settingsStore_, emulator_->GetFrameLock());
+  saves_->AddWatches(watches_);
+  gui_ = std::make_unique<vyr::gui::GUI>(windowWidth_, windowHeight_);
+  startDelay_ = kStartDelay;
+}
+
+void StateGame::Shutdown() {
+  gui_.reset();
+  presentation_.reset();
+}
+
+void StateGame::Pause() {
+  covered_ = true;
+  gui_->SetEnabled(false);
+  FollowHolds();
+}
+
+void StateGame::Resume() {
+  covered_ = false;
+  gui_->SetEnabled(true);
+  maskHeldButtons_ = true;
+  FollowHolds();
+}
+
+void StateGame::FollowHolds() {
+  const bool hold = covered_ || notice_ != nullptr;
+  if (hold == held_) return;
+  held_ = hold;
+  if (hold) {
+    emulator_->Pause();
+  } else {
+    emulator_->Resume();
+  }
+}
+
+void StateGame::ShowNotice(const std::string& text) {
+  notices_.push_back(text);
+  if (notice_ == nullptr) ShowNextNotice();
+}
+
+void StateGame::ShowNextNotice() {
+  if (!notices_.empty()) {
+    notice_ = std::make_unique<vyr::gui::MessageBox>(
+        kNoticeTitle, WrapText(notices_.front(), kNoticeColumns), vyr::gui::MessageBox::Ok,
+        [this](vyr::gui::MessageBox& box, vyr::gui::MessageBox::ButtonType) {
+          gui_->RemoveWindow(&box);
+          gui_->DeferDelete(std::move(notice_));
+          maskHeldButtons_ = true;
+          ShowNextNotice();
+        });
+    notices_.pop_front();
+    gui_->AddWindow(notice_.get());
+  }
+  FollowHolds();
+}
+
+std::string StateGame::GetShownNotice() const { return notice_ != nullptr ? notice_->GetMessage() : std::string(); }
+
+bool StateGame::Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::input::Mouse& mouse,
+                       vyr::input::Gamepad& gamepad) {
+  if (!emulationStarted_) {
+    startDelay_ -= deltaTime;
+    if (startDelay_ < 0.0f) {
+      emulator_->Run();
+      emulator_->SetPriority(vyr::thread::Thread::High);
+      emulationStarted_ = true;
+    }
+  } else {
+    {
+      std::lock_guard lock(emulator_->GetFrameLock());
+      if (titleUpdates_ % kTitleInterval == 0) RefreshTitle();
+      ++titleUpdates_;
+      busSetControllerState(ReadController(keyboard, gamepad));
+    }
+    watches_.Poll(emulator_->GetFrameLock());
+  }
+  if (window_->IsActive() && !gui_->IsInteracting() &&
+      (keyboard.KeyPressedThisFrame(Key::ESCAPE) || gamepad.ButtonPressedThisFrame(GamepadButton::Back))) {
+    stateManager_->PushState(pauseState_);
+  }
+  gui_->Update(deltaTime, &keyboard, &mouse, &gamepad);
+  return true;
+}
+
+void StateGame::RefreshTitle() {
+  window_->SetTitle("Window FPS: " + FormatRate(windowRate_.GetRate()) +
+                    " :: 68000 FPS: " + FormatRate(emulator_->GetM68kRate().GetRate()) +
+                    " :: Render FPS: " + FormatRate(emulator_->GetRenderRate().GetRate()) +
+                    " :: Audio FPS: " + FormatRate(emulator_->GetAudioRate().GetRate()));
+}
+
+// A button is held when its key or its gamepad button is; the stick adds directions on top, so
+// a key and the stick may hold opposite directions at once.
+uint16_t StateGame::ReadController(const vyr::input::Keyboard& keyboard, const vyr::input::Gamepad& gamepad) {
+  if (!window_->IsActive()) return 0;
+  uint16_t state = 0;
+  for (uint32_t i = 0; i < kPadButtonCount; ++i) {
+    if (keyboard.KeyDown(settings_->keyboardMap[i]) || gamepad.ButtonDown(settings_->gamepadMap[i])) {
+      state |= kPadButtonBits[i];
+    }
+  }
+  const vyr::input::Stick stick = gamepad.GetLeftStick();
+  if (stick.x < 0.0f) state |= padButtonBits(PadButton::Left);
+  if (stick.x > 0.0f) state |= padButtonBits(PadButton::Right);
+  if (stick.y > 0.0f) state |= padButtonBits(PadButton::Up);
+  if (stick.y < 0.0f) state |= padButtonBits(PadButton::Down);
+  if (maskHeldButtons_) {
+    maskedButtons_ = state;
+    maskHeldButtons_ = false;
+  }
+  maskedButtons_ &= state;
+  return state & ~maskedButtons_;
+}
+
+void StateGame::Render(vyr::render::Renderer& renderer, vyr::render::Camera& camera,
+                       vyr::render::Viewport& viewport) {
+  presentation_->Render(renderer, camera, emulator_->GetFrameLock(), vdpFrameBuffer(), settings_->scanlineAlpha);
+  gui_->Render(renderer, viewport);
+  windowRate_.Count();
+}
+
+void StateGame::RenderStill(vyr::render::Renderer& renderer, vyr::render::Camera& camera) {
+  presentation_->RenderLast(renderer, camera);
+}
+
+void StateGame::rebuildPresentation() {
+  presentation_->Rebuild(window_->GetClientHeight(), settings_->scanlineAlpha);
+  gui_->SetDisplaySize(window_->GetClientWidth(), window_->GetClientHeight());
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "console/emulation_clock.h"
+#include "console/emulator_thread.h"
+#include "console/rate_counter.h"
+#include "game/frame_presentation.h"
+#include "game/memory_watch_list.h"
+#include "game/save_interface.h"
+#include "game/settings.h"
+#include "game/settings_store.h"
+#include "vyr/gamekit/state.h"
+#include "vyr/gui/gui.h"
+#include "vyr/gui/message_box.h"
+#include "vyr/render/window.h"
+
+// The state at the bottom of the stack for the whole run: it owns the emulated console, starts
+// its threads half a second after start-up, hands the player's input to its controller port in
+// every update, keeps the window title showing the frame rates, serves the game's save and
+// restore requests, presents its picture and opens the pause menu.
+//
+// Notices about the save files (a file set aside, a save that failed) are shown one at a time in
+// a message box the player closes; the game waits meanwhile. Buttons held as the game goes on
+// again (the Return that chose "Resume Game", the Ok of a notice) reach the console only once
+// they have been let go and pressed anew.
+class StateGame : public vyr::gamekit::State {
+ public:
+  static constexpr float kStartDelay = 0.5f;
+  // The window title is refreshed every this many updates.
+  static constexpr uint64_t kTitleInterval = 30;
+
+  // The clock paces the emulation: the audio voice's playing time, unless a test gives its own.
+  StateGame(vyr::gamekit::StateManager* stateManager, vyr::io::ResourceManager* resourceManager, Settings* settings,
+            SettingsStore& settingsStore, int32_t windowWidth, int32_t windowHeight, int32_t canvasWidth,
+            int32_t canvasHeight, vyr::render::Window* window, vyr::gamekit::State* pauseState,
+            EmulationClock& clock = voiceClock());
+  // Stops the emulation threads and waits for them before anything they use goes.
+  ~StateGame() override;
+
+  // Builds the presentation and the console around the embedded cartridge (a console that does
+  // not build is fatal), the save interface and its slots, and the emulation threads, not yet
+  // started.
+  void Initialise() override;
+  void Shutdown() override;
+  // Emulation and sound stop while another state is on top, and go on when it is gone.
+  void Pause() override;
+  void Resume() override;
+  bool Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::input::Mouse& mouse,
+              vyr::input::Gamepad& gamepad) override;
+  void Render(vyr::render::Renderer& renderer, vyr::render::Camera& camera, vyr::render::Viewport& viewport) override;
+
+  // Lays the picture and the GUI out again for the window's current size and the scanline
+  // strength.
+  void rebuildPresentation();
+  // The picture presented last, drawn again: the game standing still under the pause menu.
+  void RenderStill(vyr::render::Renderer& renderer, vyr::render::Camera& camera);
+  // Shown once the notices before it have been closed.
+  void ShowNotice(const std::string& text);
+  // The text of the notice shown; empty when none is.
+  std::string GetShownNotice() const;
+
+  bool IsEmulationStarted() const { return emulationStarted_; }
+  EmulatorThread& GetEmulator() { return *emulator_; }
+
+ private:
+  // The controller port's 16-bit state from both maps and the stick: 0 while the window is not
+  // the active one.
+  uint16_t ReadController(const vyr::input::Keyboard& keyboard, const vyr::input::Gamepad& gamepad);
+  void RefreshTitle();
+  void ShowNextNotice();
+  // Emulation and sound run while the game is on top and no notice waits for the player.
+  void FollowHolds();
+
+  Settings* settings_;
+  // The application's store: one object keeps what it learnt about the save files.
+  SettingsStore& settingsStore_;
+  int32_t windowWidth_;
+  int32_t windowHeight_;
+  int32_t canvasWidth_;
+  int32_t canvasHeight_;
+  vyr::render::Window* window_;
+  vyr::gamekit::State* pauseState_;
+  EmulationClock& clock_;
+  std::unique_ptr<FramePresentation> presentation_;
+  std::unique_ptr<EmulatorThread> emulator_;
+  MemoryWatchList watches_;
+  std::unique_ptr<SaveInterface> saves_;
+  std::unique_ptr<vyr::gui::GUI> gui_;
+  std::deque<std::string> notices_;
+  std::unique_ptr<vyr::gui::MessageBox> notice_;
+  bool covered_ = false;
+  bool held_ = false;
+  // Pad buttons held when the game went on again, kept from the console until released.
+  bool maskHeldButtons_ = false;
+  uint16_t maskedButtons_ = 0;
+  bool emulationStarted_ = false;
+  float startDelay_ = kStartDelay;
+  uint64_t titleUpdates_ = 0;
+  RateCounter windowRate_;
+};

@@ -1,0 +1,118 @@
+// The application's start-up and video settings on a desktop: the first run, a refused switch to
+// full screen, the background picture, quitting.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/farrowdell.h"
+#include "app/state_game.h"
+#include "tests/app/desktop_child.h"
+#include "tests/io/test_files.h"
+
+namespace {
+
+class Application : public app_test::OnDesktop {
+ protected:
+  void SetUp() override { setenv("XDG_DATA_HOME", saves_.Path().c_str(), 1); }
+  void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+
+  Settings StoredSettings() const {
+    vyr::io::FileSystem fileSystem;
+    Settings settings;
+    settings.fullscreen = false;
+    settings.displayIdx = -1;
+    EXPECT_TRUE(SettingsStore(&fileSystem).LoadSettings(settings));
+    return settings;
+  }
+
+  test_files::TempFolder saves_;
+};
+
+// With no settings file the window goes full screen at the size of display 0, and the settings
+// that say so are on disk at once.
+TEST_F(Application, FirstRunIsFullScreenAtTheDesktopSizeAndWritesTheSettings) {
+  InChild([this] {
+    Farrowdell application;
+    ASSERT_TRUE(application.Initialise());
+    EXPECT_TRUE(application.GetWindow().IsFullscreen());
+    EXPECT_EQ(application.GetWindow().GetClientWidth(), 1024);
+    EXPECT_EQ(application.GetWindow().GetClientHeight(), 768);
+    EXPECT_EQ(application.GetViewport().GetWidth(), 1024);
+    EXPECT_EQ(std::filesystem::file_size(saves_ / "farrowdell/settings.dat"), 402u);
+    const Settings stored = StoredSettings();
+    EXPECT_TRUE(stored.fullscreen);
+    EXPECT_EQ(stored.displayIdx, 0);
+    EXPECT_EQ(stored.resolution.width, 1024);
+    EXPECT_EQ(stored.resolution.height, 768);
+    EXPECT_EQ(std::filesystem::file_size(saves_ / "farrowdell/savedata.dat"), 3145u);
+    application.Shutdown();
+  });
+}
+
+// Full screen on a display that is not there is refused: a framed 640 × 448 window instead, with
+// everything sized by the window following it, and the settings still saved as asked.
+TEST_F(Application, RefusedFullScreenLeavesA640By448WindowAndStillSaves) {
+  InChild([this] {
+    vyr::io::FileSystem fileSystem;
+    Settings asked;
+    asked.fullscreen = true;
+    asked.displayIdx = 3;
+    asked.scanlineAlpha = 0.4f;
+    SettingsStore(&fileSystem).SaveSettings(asked);
+
+    Farrowdell application;
+    ASSERT_TRUE(application.Initialise());
+    EXPECT_FALSE(application.GetWindow().IsFullscreen());
+    EXPECT_EQ(application.GetWindow().GetClientWidth(), 640);
+    EXPECT_EQ(application.GetWindow().GetClientHeight(), 448);
+    EXPECT_EQ(application.GetViewport().GetWidth(), 640);
+    EXPECT_EQ(application.GetViewport().GetHeight(), 448);
+    application.Render();
+    const Settings stored = StoredSettings();
+    EXPECT_TRUE(stored.fullscreen);
+    EXPECT_EQ(stored.displayIdx, 3);
+    EXPECT_FLOAT_EQ(stored.scanlineAlpha, 0.4f);
+    application.Shutdown();
+  });
+}
+
+// The picture behind the console comes from the install folder; without it the program runs on
+// with the cleared black background and says nothing more than the texture's own log line.
+TEST_F(Application, BackgroundPictureFromTheInstallFolderOrNone) {
+  for (const bool inInstallFolder : {true, false}) {
+    InChild([inInstallFolder] {
+      if (inInstallFolder) {
+        ASSERT_EQ(chdir(FARROWDELL_INSTALL_DIR), 0);
+      }
+      Farrowdell application;
+      ASSERT_TRUE(application.Initialise());
+      EXPECT_EQ(application.HasBackground(), inInstallFolder);
+      application.Render();
+      application.Shutdown();
+    });
+  }
+}
+
+// A quit message (a window close, or SIGINT or SIGTERM through SDL) ends the loop after that
+// iteration's state update; shutting down with the emulation running stops its threads first.
+TEST_F(Application, QuitMessageEndsTheLoopAndShutdownStopsTheEmulation) {
+  InChild([] {
+    Farrowdell application;
+    ASSERT_TRUE(application.Initialise());
+    EXPECT_TRUE(app_test::WaitUntil([&] { return application.GetGameState().GetEmulator().GetFramesProduced() > 3; },
+                                    [&] {
+                                      application.Update(0.1f);
+                                      application.Render();
+                                    }));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(application.Update(0.016f));
+    application.Shutdown();
+  });
+}
+
+}  // namespace
