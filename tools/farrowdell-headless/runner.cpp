@@ -88,8 +88,7 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
   diagnosticFlush();
   const bool obeyed = !strict || strict->Finish(error);
   if (options.bench) bench.Print(options.frames);
-  std::printf("frames=%u frame_hash=%s audio_hash=%s
-", options.frames,
+  std::printf("frames=%u frame_hash=%s audio_hash=%s\n", options.frames,
               HashText(HashPicture(CaptureActiveDisplay())).c_str(), HashText(sound.GetHash()).c_str());
   if (saves && saves->HasFailedSave()) {
     error = "a save the game asked for could not be written (see above)";
