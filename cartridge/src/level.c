@@ -88,6 +88,7 @@ static void levelFrame(void) {
   STATUS->heroY = heroY();
   STATUS->hearts = hero.hearts;
   STATUS->invulnerable = hero.invulnerable;
+  STATUS->footing = hero.onGround;
   STATUS->playFrames = playTick;
   soundUpdate();
   frameReadyWait();

@@ -22,6 +22,7 @@ typedef struct GameStatus {
   u8 menu;            /* the title's choice, the password slot */
   u8 cleared;         /* 1 once the great lantern is lit */
   u8 guardian;        /* what the guardian is doing: GUARDIAN_ below */
+  u8 footing;         /* 1 while the hero stands on the ground or a platform */
 } GameStatus;
 
 _Static_assert(__builtin_offsetof(GameStatus, playFrames) == 0x10, "status words stay where the tests read them");

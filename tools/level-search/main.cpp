@@ -5,15 +5,16 @@
 //
 // SCRIPT's inputs are played until the level's first frame of play (the game's status block says
 // so: a level scene with a frame of play counted), or up to FRAME with --from, to go on from part
-// of the way through a level; from there the search decides every eight
-// frames what to hold next. It tries each pair of holds (the next eight frames and the eight
-// after them) and keeps the first of the best pair; a pair is judged by the hero's position over
-// it and the 40 frames that follow, the fireflies and stomps gathered on the way, and blows and
-// falls held against it. When the hero has got no further for a while (a raft or a lift to wait
-// for), the judging looks 160 frames ahead instead, until it does. Each trial runs in a child process made by fork(), which starts with the
-// whole console as it stands: the console is one per process, and fork() is its save state. The
-// output is SCRIPT's lines up to the start of play, then the holds, then "-" once the great lantern
-// is lit.
+// of the way through a level; from there the search decides every eight frames what to hold next.
+// It tries each pair of holds (the next eight frames and the eight after them) and keeps the first
+// of the best pair; a pair is judged by the hero's position over it and the 40 frames that follow
+// (the second hold kept, or kept only until the hero stands on something: whichever does better),
+// the fireflies and stomps gathered on the way, and blows and falls held against it. When the hero
+// has got no further for a while (a raft or a lift to wait for), the judging looks 160 frames
+// ahead instead, until it does. Each trial runs in a child process made by fork(), which starts
+// with the whole console as it stands: the console is one per process, and fork() is its save
+// state. The output is SCRIPT's lines up to the start of play, then the holds, then "-" once the
+// great lantern is lit.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,12 +38,14 @@
 namespace {
 
 // The game's status block (cartridge/src/status.h) and firefly counter.
-constexpr uint32_t kScene = 0x0010, kHeroX = 0x0016, kHearts = 0x001A, kStomps = 0x001C, kHurts = 0x001D;
+constexpr uint32_t kScene = 0x0010, kHeroX = 0x0016, kHeroY = 0x0018, kHearts = 0x001A, kStomps = 0x001C, kHurts = 0x001D;
 constexpr uint32_t kReturns = 0x001E;
 constexpr uint32_t kGuardianHits = 0x001F, kPlayFrames = 0x0020, kCleared = 0x0024, kGuardian = 0x0025;
+constexpr uint32_t kFooting = 0x0026;
 constexpr uint32_t kFirefliesAct = 0x2E08;
 constexpr uint32_t kCheckpointX = 0x2A06;   // where the last lit lantern stands (cartridge/src/game.h)
 constexpr uint8_t kSceneLevel = 4;
+constexpr int kMapBottom = 16 * 16;   // a hero below the map is falling into a pit
 constexpr uint8_t kGuardianFighting = 1, kGuardianBeaten = 2;
 
 constexpr uint32_t kStep = 8;            // frames between decisions
@@ -56,11 +59,10 @@ struct Hold {
 };
 constexpr uint16_t kRight = padButtonBits(PadButton::Right), kLeft = padButtonBits(PadButton::Left);
 constexpr uint16_t kJump = padButtonBits(PadButton::A);
-// Every hold the first step tries; the second step tries the first kSecondHolds of them.
+// Every hold either step of a pair may take.
 constexpr Hold kHolds[] = {{kRight, "RIGHT"}, {kRight | kJump, "RIGHT+A"}, {0, "-"},
                            {kJump, "A"},      {kLeft, "LEFT"},           {kLeft | kJump, "LEFT+A"}};
 constexpr size_t kHoldCount = std::size(kHolds);
-constexpr size_t kSecondHolds = 4;
 
 LineLoop lineLoop;
 SoundClocks soundClocks;
@@ -84,27 +86,27 @@ int Word(uint32_t offset) { return static_cast<int16_t>(Byte(offset) << 8 | Byte
 // a faint a great deal (the hero goes back), the great lantern everything; a lantern lit further
 // on is worth its distance twice over, as that is where a faint sends the hero. In the guardian's
 // arena the way on is not to the right: there the score counts stomps on the guardian, and each
-// heart kept, until it is beaten.
+// heart kept (worth more than a stomp), until it is beaten.
 double Judge(int furthest, double meanX) {
   constexpr double kArena = 8000;   // more than any position in a level is worth
   const uint8_t guardian = Byte(kGuardian);
   const double position = Word(kHeroX) * 0.5 + furthest * 0.5 + meanX;
   double score = guardian == kGuardianFighting ? kArena : guardian == kGuardianBeaten ? kArena + position : position;
   score += Word(kFirefliesAct) * 120.0 + Byte(kStomps) * 50.0 + Word(kCheckpointX) * 2.0;
-  score += Byte(kGuardianHits) * 15000.0 + Byte(kHearts) * (guardian == kGuardianFighting ? 6000.0 : 600.0);
+  score += Byte(kGuardianHits) * 15000.0 + Byte(kHearts) * (guardian == kGuardianFighting ? 20000.0 : 600.0);
   score -= Byte(kHurts) * 300.0 + Byte(kReturns) * 20000.0;
-  // No heart left: the return to the lantern is coming.
-  if (Byte(kHearts) == 0) score -= 20000.0;
+  // No heart left, or below the map: the return to the lantern is coming.
+  if (Byte(kHearts) == 0 || Word(kHeroY) > kMapBottom) score -= 20000.0;
   return Byte(kCleared) ? score + 1e6 : score;
 }
 
-// In a child: the two holds, then the second kept for the look-ahead.
-double Trial(const Hold& first, const Hold& second) {
-  int furthest = Word(kHeroX);
-  double sum = 0;
-  uint32_t frames = 0;
-  for (uint32_t i = 0; i < 2 * kStep + lookAhead && !Byte(kCleared); ++i) {
-    PlayFrame(i < kStep ? first.buttons : second.buttons);
+// The hero's position over the rest of a trial, holding `buttons`; with `untilFooting`, only until
+// the hero stands on something, then nothing (so that a jump onto a raft or a lift is judged by
+// where it lands, not by running on off the far side).
+double LookAhead(uint16_t buttons, bool untilFooting, int furthest, double sum, uint32_t frames) {
+  for (uint32_t i = 0; i < lookAhead && !Byte(kCleared); ++i) {
+    if (untilFooting && Byte(kFooting)) buttons = 0;
+    PlayFrame(buttons);
     furthest = std::max(furthest, Word(kHeroX));
     sum += Word(kHeroX);
     ++frames;
@@ -112,9 +114,37 @@ double Trial(const Hold& first, const Hold& second) {
   return Judge(furthest, sum / frames);
 }
 
+// In a child: the two holds, then the better of two look-aheads: the second hold kept, or kept
+// until the hero stands (the other one in a child of its own).
+double Trial(const Hold& first, const Hold& second) {
+  int furthest = Word(kHeroX);
+  double sum = 0;
+  uint32_t frames = 0;
+  for (uint32_t i = 0; i < 2 * kStep && !Byte(kCleared); ++i) {
+    PlayFrame(i < kStep ? first.buttons : second.buttons);
+    furthest = std::max(furthest, Word(kHeroX));
+    sum += Word(kHeroX);
+    ++frames;
+  }
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) std::exit(1);
+  const pid_t child = fork();
+  if (child == 0) {
+    const double score = LookAhead(second.buttons, true, furthest, sum, frames);
+    _exit(write(pipeEnds[1], &score, sizeof score) == sizeof score ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  double score = LookAhead(second.buttons, false, furthest, sum, frames);
+  double landed;
+  if (read(pipeEnds[0], &landed, sizeof landed) == sizeof landed) score = std::max(score, landed);
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  return score;
+}
+
 // Every pair's score, two trials at a time.
 std::vector<double> TryEveryPair() {
-  std::vector<double> scores(kHoldCount * kSecondHolds);
+  std::vector<double> scores(kHoldCount * kHoldCount);
   for (size_t pair = 0; pair < scores.size(); pair += 2) {
     pid_t children[2];
     int pipes[2][2];
@@ -122,7 +152,7 @@ std::vector<double> TryEveryPair() {
       if (pipe(pipes[k]) != 0) std::exit(1);
       children[k] = fork();
       if (children[k] == 0) {
-        const double score = Trial(kHolds[(pair + k) / kSecondHolds], kHolds[(pair + k) % kSecondHolds]);
+        const double score = Trial(kHolds[(pair + k) / kHoldCount], kHolds[(pair + k) % kHoldCount]);
         _exit(write(pipes[k][1], &score, sizeof score) == sizeof score ? 0 : 1);
       }
       close(pipes[k][1]);
@@ -142,8 +172,8 @@ size_t ChooseHold(size_t current) {
   size_t chosen = 0;
   double best = -1e18;
   for (size_t hold = 0; hold < kHoldCount; ++hold) {
-    const auto first = scores.begin() + static_cast<std::ptrdiff_t>(hold * kSecondHolds);
-    const double score = *std::max_element(first, first + kSecondHolds);
+    const auto first = scores.begin() + static_cast<std::ptrdiff_t>(hold * kHoldCount);
+    const double score = *std::max_element(first, first + kHoldCount);
     if (score > best + (hold == current ? -0.5 : 0.5)) {
       best = score;
       chosen = hold;
