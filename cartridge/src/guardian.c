@@ -20,7 +20,7 @@
 #define SWEEP_MARGIN 40        /* how near the arena's sides it turns */
 #define ENTER_FRAMES 64
 #define SWEEP_FRAMES 150       /* before it looks for the hero, less for each stomp */
-#define TRACK_FRAMES 60
+#define TRACK_FRAMES 90
 #define WIND_UP_FRAMES 20      /* it shivers in the air before it drops */
 #define DIVE_GRAVITY 0x40
 #define DIVE_MAX 0x700
@@ -124,8 +124,9 @@ void guardianUpdate(void) {
       }
       break;
     case TRACK: {
-      s16 dx = heroX() - moth.x;
-      moth.x += dx > speed + 1 ? speed + 1 : dx < -speed - 1 ? -speed - 1 : dx;
+      /* Faster than the hero: there is no hiding from it, only getting out from under it. */
+      s16 dx = heroX() - moth.x, step = speed + 2;
+      moth.x += dx > step ? step : dx < -step ? -step : dx;
       if (dx == 0 || ++moth.timer == TRACK_FRAMES) {
         moth.state = WIND_UP;
         moth.timer = WIND_UP_FRAMES;
@@ -171,11 +172,11 @@ void guardianUpdate(void) {
       }
       return;
   }
-  /* The hero stays in the arena. */
-  s16 left = moth.arenaLeft + HERO_HALF_WIDTH + 1;
-  if (heroX() < left) {
-    hero.x = FIXED(left);
-    if (hero.vx < 0) hero.vx = 0;
+  /* The hero stays in the arena, on screen. */
+  s16 left = moth.arenaLeft + HERO_HALF_WIDTH + 1, right = moth.arenaLeft + SCREEN_WIDTH - HERO_HALF_WIDTH - 1;
+  if (heroX() < left || heroX() > right) {
+    hero.x = FIXED(heroX() < left ? left : right);
+    hero.vx = 0;
   }
   meetHero();
 }

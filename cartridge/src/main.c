@@ -31,13 +31,16 @@ int main(void) {
       levelRun(0);
       ++game->levelsCleared;
       clearRun();
-      u8 last = game->level + 1 >= LEVEL_COUNT;
-      if (last) endingRun();
       /* Finishing a level saves, so that CONTINUE starts the next one (after the last, the
-       * first again, with the fireflies gathered so far). */
+       * first again, with the fireflies gathered so far); after the last, before the ending,
+       * so that a player who leaves during the credits keeps the finished game. */
+      u8 last = game->level + 1 >= LEVEL_COUNT;
       gameEnterLevel(last ? 0 : game->level + 1);
       gameSave();
-      if (last) break;
+      if (last) {
+        endingRun();
+        break;
+      }
     }
   }
 }

@@ -43,8 +43,8 @@ SaveSlot LoadSlot(const std::string& folder) {
 class CartridgeLevel : public ::testing::TestWithParam<LevelCase> {};
 
 // The script reaches the great lantern; the tally and the save follow, and the next level's card
-// (the ending, after the last) comes up. CONTINUE would start the next level (after the last, the
-// first again) with the fireflies gathered.
+// (the ending, after the last, with the last level still the one last played) comes up. CONTINUE
+// would start the next level (after the last, the first again) with the fireflies gathered.
 TEST_P(CartridgeLevel, ItsScriptPlaysItFromItsStartToItsGreatLantern) {
   const LevelCase& level = GetParam();
   const std::string script = Script(level.script);
@@ -58,7 +58,7 @@ TEST_P(CartridgeLevel, ItsScriptPlaysItFromItsStartToItsGreatLantern) {
   ExpectNoFault(run);
   const bool last = level.index + 1 == 8;
   EXPECT_EQ(run.Byte(kStatusScene), last ? kSceneEnding : kSceneIntro);
-  EXPECT_EQ(run.Byte(kStatusLevel), last ? 0 : level.index + 1);
+  EXPECT_EQ(run.Byte(kStatusLevel), last ? level.index : level.index + 1);
   EXPECT_EQ(run.Byte(kStatusCleared), 1);
   EXPECT_GT(run.Word(kFirefliesGame), 0);
   EXPECT_GE(ColourCount(picture), 16u);

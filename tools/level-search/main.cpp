@@ -102,9 +102,10 @@ double Judge(int furthest, double meanX) {
 
 // The hero's position over the rest of a trial, holding `buttons`; with `untilFooting`, only until
 // the hero stands on something, then nothing (so that a jump onto a raft or a lift is judged by
-// where it lands, not by running on off the far side).
+// where it lands, not by running on off the far side). A hero still in the air when the look-ahead
+// ends is followed until he lands, or for as long again: a jump is judged by where it ends.
 double LookAhead(uint16_t buttons, bool untilFooting, int furthest, double sum, uint32_t frames) {
-  for (uint32_t i = 0; i < lookAhead && !Byte(kCleared); ++i) {
+  for (uint32_t i = 0; (i < lookAhead || (i < 2 * lookAhead && !Byte(kFooting))) && !Byte(kCleared); ++i) {
     if (untilFooting && Byte(kFooting)) buttons = 0;
     PlayFrame(buttons);
     furthest = std::max(furthest, Word(kHeroX));
