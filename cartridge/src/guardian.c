@@ -16,6 +16,7 @@
 
 #define HITS_TO_WIN 3
 #define HALF_WIDTH 20
+#define DRAWN_HALF_WIDTH 24    /* its picture is a little wider than its body */
 #define HEIGHT 24
 #define SWEEP_MARGIN 40        /* how near the arena's sides it turns */
 #define ENTER_FRAMES 64
@@ -124,8 +125,11 @@ void guardianUpdate(void) {
       }
       break;
     case TRACK: {
-      /* Faster than the hero: there is no hiding from it, only getting out from under it. */
-      s16 dx = heroX() - moth.x, step = speed + 2;
+      /* Faster than the hero: there is no hiding from it, only getting out from under it. It
+       * stays wholly on screen, over a hero in a corner too. */
+      s16 left = moth.arenaLeft + DRAWN_HALF_WIDTH, right = moth.arenaLeft + SCREEN_WIDTH - DRAWN_HALF_WIDTH;
+      s16 target = heroX() < left ? left : heroX() > right ? right : heroX();
+      s16 dx = target - moth.x, step = speed + 2;
       moth.x += dx > step ? step : dx < -step ? -step : dx;
       if (dx == 0 || ++moth.timer == TRACK_FRAMES) {
         moth.state = WIND_UP;
@@ -190,6 +194,6 @@ void guardianDraw(u8 tick) {
   /* The two halves are one picture and its mirror image. */
   s16 x = moth.x - cameraX, y = moth.y - 32 - cameraY;
   u16 attr = TILE_PALETTE(2) | (TILE_SPRITES + pattern);
-  spriteAdd(x - 24, y, SPRITE_SIZE(3, 4), attr);
+  spriteAdd(x - DRAWN_HALF_WIDTH, y, SPRITE_SIZE(3, 4), attr);
   spriteAdd(x, y, SPRITE_SIZE(3, 4), attr | TILE_HFLIP);
 }

@@ -30,7 +30,7 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {"level1.input", 0, 960},  {"level2.input", 1, 1380}, {"level3.input", 2, 1390}, {"level4.input", 3, 1500},
-    {"level5.input", 4, 1770}, {"level6.input", 5, 1200}, {"level7.input", 6, 1200}, {"level8.input", 7, 1200},
+    {"level5.input", 4, 1770}, {"level6.input", 5, 1200}, {"level7.input", 6, 1200}, {"level8.input", 7, 2150},
 };
 
 SaveSlot LoadSlot(const std::string& folder) {
