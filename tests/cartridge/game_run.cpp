@@ -13,10 +13,12 @@
 
 #include "cartridge/cartridge_image.h"
 #include "console/bus/bus.h"
+#include "game/settings_store.h"
 #include "tests/support/child_process.h"
 #include "tools/farrowdell-headless/input_script.h"
 #include "tools/farrowdell-headless/options.h"
 #include "tools/farrowdell-headless/runner.h"
+#include "vyr/io/file_system.h"
 
 namespace cartridge_test {
 
@@ -112,6 +114,14 @@ std::string PasswordInput(std::string_view word, uint32_t& start) {
   start = frame;
   press("START");
   return text;
+}
+
+SaveSlot SavedSlot(const std::string& folder) {
+  vyr::io::FileSystem fileSystem;
+  std::vector<SaveSlot> slots;
+  EXPECT_TRUE(SettingsStore(&fileSystem, folder).LoadSaveData(slots));
+  EXPECT_FALSE(slots.empty());
+  return slots.empty() ? SaveSlot{} : slots.front();
 }
 
 size_t ColourCount(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/save_slot.h"
 #include "tools/farrowdell-headless/cartridge_file.h"
 
 // Plays a cartridge (by default the one built into the program) through the headless runner, in
@@ -80,6 +81,10 @@ uint32_t LastScriptFrame(std::string_view script);
 // shorter way round (UP goes forward from A, DOWN back from A to Z), and press START. `start`
 // becomes the frame of that START; the level's card follows about 120 frames later, its play 300.
 std::string PasswordInput(std::string_view word, uint32_t& start);
+
+// The first slot of the save file a run with --save-dir left in `folder`; a blank slot (and a
+// failed expectation) when there is none.
+SaveSlot SavedSlot(const std::string& folder);
 
 // Distinct colours in a picture the runner wrote; 0 when it cannot be read.
 size_t ColourCount(const std::string& path);

@@ -7,13 +7,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "game/save_slot.h"
-#include "game/settings_store.h"
 #include "tests/cartridge/game_run.h"
 #include "tests/io/test_files.h"
-#include "vyr/io/file_system.h"
 
 namespace {
 
@@ -32,13 +28,6 @@ const LevelCase kLevels[] = {
     {"level1.input", 0, 960},  {"level2.input", 1, 1380}, {"level3.input", 2, 1390}, {"level4.input", 3, 1500},
     {"level5.input", 4, 1770}, {"level6.input", 5, 1200}, {"level7.input", 6, 1200}, {"level8.input", 7, 2150},
 };
-
-SaveSlot LoadSlot(const std::string& folder) {
-  vyr::io::FileSystem fileSystem;
-  std::vector<SaveSlot> slots;
-  EXPECT_TRUE(SettingsStore(&fileSystem, folder).LoadSaveData(slots));
-  return slots.empty() ? SaveSlot{} : slots.front();
-}
 
 class CartridgeLevel : public ::testing::TestWithParam<LevelCase> {};
 
@@ -63,7 +52,7 @@ TEST_P(CartridgeLevel, ItsScriptPlaysItFromItsStartToItsGreatLantern) {
   EXPECT_GT(run.Word(kFirefliesGame), 0);
   EXPECT_GE(ColourCount(picture), 16u);
 
-  const SaveSlot slot = LoadSlot(saves.Path());
+  const SaveSlot slot = SavedSlot(saves.Path());
   const uint8_t next = last ? 0 : level.index + 1;
   EXPECT_EQ(slot.levelIdx, next);
   EXPECT_EQ(slot.levelAddr, ImageLong(kLevelTable + 4 * next));

@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "cartridge/cartridge_image.h"
-#include "game/save_slot.h"
-#include "game/settings_store.h"
 #include "tests/cartridge/game_run.h"
 #include "tests/io/test_files.h"
-#include "vyr/io/file_system.h"
 
 namespace {
 
@@ -75,11 +72,7 @@ TEST(CartridgeGame, RightScrollsTheLevelFirefliesCountAndTheLanternSaves) {
   EXPECT_EQ(run.Word(kFirefliesGame), run.Word(kFirefliesAct));
   ExpectNoFault(run);
 
-  vyr::io::FileSystem fileSystem;
-  std::vector<SaveSlot> slots;
-  ASSERT_TRUE(SettingsStore(&fileSystem, saves.Path()).LoadSaveData(slots));
-  ASSERT_FALSE(slots.empty());
-  const SaveSlot& slot = slots.front();
+  const SaveSlot slot = SavedSlot(saves.Path());
   EXPECT_EQ(slot.gameType, 1u);
   EXPECT_EQ(slot.levelIdx, 0);
   EXPECT_EQ(slot.levelAddr, ImageLong(kLevelTable));
