@@ -3,73 +3,51 @@
 #include "assets.h"
 #include "sound.h"
 
-#define PASSWORD(a, b, c, d) ((u32)(a) << 24 | (u32)(b) << 16 | (u32)(c) << 8 | (u32)(d))
-
 _Static_assert(LEVEL1_HEIGHT == LEVEL_HEIGHT && LEVEL2_HEIGHT == LEVEL_HEIGHT && LEVEL3_HEIGHT == LEVEL_HEIGHT &&
-                   LEVEL4_HEIGHT == LEVEL_HEIGHT,
+                   LEVEL4_HEIGHT == LEVEL_HEIGHT && LEVEL5_HEIGHT == LEVEL_HEIGHT && LEVEL6_HEIGHT == LEVEL_HEIGHT &&
+                   LEVEL7_HEIGHT == LEVEL_HEIGHT && LEVEL8_HEIGHT == LEVEL_HEIGHT,
                "levels are 16 blocks tall");
 
+/* The parts of a record that come from the level's map. */
+#define MAP(n)                                                                                              \
+  .map = level##n##Map, .objects = level##n##Objects, .width = LEVEL##n##_WIDTH,                            \
+  .startX = LEVEL##n##_START_X + BLOCK_SIZE / 2, .startY = LEVEL##n##_START_Y + BLOCK_SIZE,                 \
+  .fireflies = LEVEL##n##_FIREFLIES, .index = n - 1
+
 static const LevelRecord mossyHollow = {
-    .name = "MOSSY HOLLOW",
-    .password = PASSWORD('M', 'O', 'S', 'S'),
-    .map = level1Map,
-    .objects = level1Objects,
-    .width = LEVEL1_WIDTH,
-    .startX = LEVEL1_START_X + BLOCK_SIZE / 2,
-    .startY = LEVEL1_START_Y + BLOCK_SIZE,
-    .fireflies = LEVEL1_FIREFLIES,
-    .song = SONG_FOREST,
-    .look = LOOK_DUSK,
-    .index = 0,
-};
-
-static const LevelRecord glowwormGlade = {
-    .name = "GLOWWORM GLADE",
-    .password = PASSWORD('G', 'L', 'O', 'W'),
-    .map = level2Map,
-    .objects = level2Objects,
-    .width = LEVEL2_WIDTH,
-    .startX = LEVEL2_START_X + BLOCK_SIZE / 2,
-    .startY = LEVEL2_START_Y + BLOCK_SIZE,
-    .fireflies = LEVEL2_FIREFLIES,
-    .song = SONG_FOREST,
-    .look = LOOK_NIGHT,
-    .index = 1,
-};
-
+    .name = "MOSSY HOLLOW", .password = PASSWORD('M', 'O', 'S', 'S'), .song = SONG_FOREST, .look = LOOK_DUSK,
+    MAP(1)};
 static const LevelRecord willowSteps = {
-    .name = "WILLOW STEPS",
-    .password = PASSWORD('W', 'I', 'L', 'L'),
-    .map = level3Map,
-    .objects = level3Objects,
-    .width = LEVEL3_WIDTH,
-    .startX = LEVEL3_START_X + BLOCK_SIZE / 2,
-    .startY = LEVEL3_START_Y + BLOCK_SIZE,
-    .fireflies = LEVEL3_FIREFLIES,
-    .song = SONG_FOREST,
-    .look = LOOK_DUSK,
-    .index = 2,
-};
-
+    .name = "WILLOW STEPS", .password = PASSWORD('W', 'I', 'L', 'L'), .song = SONG_FOREST, .look = LOOK_DUSK,
+    MAP(2)};
+static const LevelRecord glowwormGlade = {
+    .name = "GLOWWORM GLADE", .password = PASSWORD('G', 'L', 'O', 'W'), .song = SONG_NIGHT, .look = LOOK_NIGHT,
+    MAP(3)};
 static const LevelRecord starlightRidge = {
-    .name = "STARLIGHT RIDGE",
-    .password = PASSWORD('S', 'T', 'A', 'R'),
-    .map = level4Map,
-    .objects = level4Objects,
-    .width = LEVEL4_WIDTH,
-    .startX = LEVEL4_START_X + BLOCK_SIZE / 2,
-    .startY = LEVEL4_START_Y + BLOCK_SIZE,
-    .fireflies = LEVEL4_FIREFLIES,
-    .song = SONG_FOREST,
-    .look = LOOK_NIGHT,
-    .index = 3,
-};
+    .name = "STARLIGHT RIDGE", .password = PASSWORD('S', 'T', 'A', 'R'), .song = SONG_NIGHT, .look = LOOK_NIGHT,
+    MAP(4)};
+static const LevelRecord glimmercapCaves = {
+    .name = "GLIMMERCAP CAVES", .password = PASSWORD('C', 'A', 'P', 'S'), .song = SONG_CAVE, .look = LOOK_CAVE,
+    MAP(5)};
+static const LevelRecord echoingDeep = {
+    .name = "THE ECHOING DEEP", .password = PASSWORD('E', 'C', 'H', 'O'), .song = SONG_CAVE, .look = LOOK_CAVE,
+    MAP(6)};
+static const LevelRecord mistwaterFen = {
+    .name = "MISTWATER FEN", .password = PASSWORD('M', 'I', 'S', 'T'), .song = SONG_MARSH, .look = LOOK_MARSH,
+    MAP(7)};
+static const LevelRecord gloamingMire = {
+    .name = "THE GLOAMING MIRE", .password = PASSWORD('M', 'I', 'R', 'E'), .song = SONG_MARSH, .look = LOOK_MARSH,
+    MAP(8)};
 
 const LevelRecord *const levelTable[LEVEL_COUNT] __attribute__((section(".leveltable"))) = {
-    &mossyHollow,
-    &glowwormGlade,
-    &willowSteps,
-    &starlightRidge,
+    &mossyHollow, &willowSteps, &glowwormGlade, &starlightRidge,
+    &glimmercapCaves, &echoingDeep, &mistwaterFen, &gloamingMire,
 };
 
 const LevelRecord *levelByIndex(u16 index) { return levelTable[index < LEVEL_COUNT ? index : 0]; }
+
+u8 levelForPassword(u32 password) {
+  u8 index = 0;
+  while (index < LEVEL_COUNT && levelTable[index]->password != password) ++index;
+  return index;
+}

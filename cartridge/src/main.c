@@ -17,20 +17,30 @@ int main(void) {
       levelRun(1);
       continue;
     }
-    /* CONTINUE resumes where the save left off; without a save it starts afresh. */
-    if (choice != TITLE_CONTINUE || gameRestore(sceneIdleFrame) != RESTORED_GAME) gameNew();
+    if (choice == TITLE_PASSWORD) {
+      u8 index = passwordRun();
+      if (index == LEVEL_COUNT) continue;
+      gameNew();
+      gameEnterLevel(index);
+    } else if (choice != TITLE_CONTINUE || gameRestore(sceneIdleFrame) != RESTORED_GAME) {
+      /* CONTINUE resumes where the save left off; without a save it starts afresh. */
+      gameNew();
+    }
     for (;;) {
       introRun();
       levelRun(0);
       ++game->levelsCleared;
       clearRun();
-      u8 last = game->level + 1 >= LEVEL_COUNT;
-      if (last) endingRun();
       /* Finishing a level saves, so that CONTINUE starts the next one (after the last, the
-       * first again, with the fireflies gathered so far). */
+       * first again, with the fireflies gathered so far); after the last, before the ending,
+       * so that a player who leaves during the credits keeps the finished game. */
+      u8 last = game->level + 1 >= LEVEL_COUNT;
       gameEnterLevel(last ? 0 : game->level + 1);
       gameSave();
-      if (last) break;
+      if (last) {
+        endingRun();
+        break;
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "assets.h"
 #include "levels.h"
+#include "looks.h"
 #include "palette.h"
 #include "scenes.h"
 #include "sound.h"
@@ -37,12 +38,12 @@ void sceneIdleFrame(void) {
   frameReadyWait();
 }
 
-void sceneBackground(u8 look) {
-  vdpDmaVram(BACKGROUND_TILE_BASE * 32, backgroundTiles, BACKGROUND_TILE_COUNT * 16);
-  vdpDmaVram(VRAM_PLANE_B, backgroundPlane, PLANE_WIDTH * PLANE_HEIGHT);
-  paletteLoad(0, look == LOOK_NIGHT ? palNight : palDusk, 4);
-  const u16 *sky = look == LOOK_NIGHT ? palNightSky : palDuskSky;
-  paletteSetSky(sky + 1, sky[0]);
+void sceneBackground(u8 which) {
+  const Look *look = &looks[which];
+  vdpDmaVram(FOREST_BACK_TILE_BASE * 32, look->backTiles, look->backTileCount * 16);
+  vdpDmaVram(VRAM_PLANE_B, look->backPlane, PLANE_WIDTH * PLANE_HEIGHT);
+  paletteLoad(0, look->palette, 4);
+  paletteSetSky(look->sky + 1, look->sky[0]);
   vdpSetHintBands(0, frameSkyBands, 8);
 }
 

@@ -9,8 +9,14 @@ void bootRun(void);
 
 #define TITLE_NEW_GAME 0
 #define TITLE_CONTINUE 1
-#define TITLE_DEMO 2   /* nobody pressed anything for a while */
+#define TITLE_PASSWORD 2
+#define TITLE_CHOICES 3
+#define TITLE_DEMO 3   /* nobody pressed anything for a while */
 u8 titleRun(void);
+
+/* Four letters chosen with the pad: the index of the level they open, or LEVEL_COUNT when the
+ * player went back. */
+u8 passwordRun(void);
 
 /* The level's name and password before play. */
 void introRun(void);
@@ -21,8 +27,9 @@ void introRun(void);
  * game plays itself for half a minute, saves nothing, and any button ends it. */
 u8 levelRun(u8 demo);
 
-/* The firefly tally after a level, and the ending after the last one. */
+/* The firefly tally after a level. */
 void clearRun(void);
+/* After the last level: the valley alight, the fireflies gathered, the credits. */
 void endingRun(void);
 
 /* Shared scene set-up: display off, interrupts masked, VRAM cleared, font loaded. */

@@ -4,6 +4,7 @@
 #include "pad.h"
 #include "palette.h"
 #include "scenes.h"
+#include "sine.h"
 #include "sound.h"
 #include "sprites.h"
 #include "status.h"
@@ -25,21 +26,25 @@ static void holdScreen(u16 minimum, u16 maximum, void (*frame)(void)) {
   paletteFadeOut(frame);
 }
 
-static void textScreen(u8 scene) {
+/* A screen of text, over the background of the current level's look when `look` is set. */
+static void textScreen(u8 scene, u8 look) {
   sceneBegin();
   STATUS->scene = scene;
   STATUS->level = game->level;
-  paletteLoad(0, palDusk, 4);
+  if (look) {
+    sceneBackground(levelByIndex(game->level)->look);
+    sceneScroll(0, 0, 0);
+  } else {
+    paletteLoad(0, palDusk, 4);
+  }
 }
 
 /* The hero blinking under the team's name, a firefly circling it. */
 static u8 bootTick;
 
 static void bootFrame(void) {
-  static const s8 circle[16] = {0, 6, 11, 14, 16, 14, 11, 6, 0, -6, -11, -14, -16, -14, -11, -6};
   spritesBegin();
-  u8 step = bootTick >> 2 & 15;
-  spriteAdd(156 + circle[step] * 2, 92 + circle[(step + 4) & 15], SPRITE_SIZE(1, 1),
+  spriteAdd(156 + (sine(bootTick) >> 1), 92 + (sine(bootTick + 16) >> 2), SPRITE_SIZE(1, 1),
             TILE_PALETTE(3) | (TILE_SPRITES + ACTORS_FIREFLY0 + (bootTick >> 2 & 1)));
   spriteAdd(148, 96, SPRITE_SIZE(3, 3),
             TILE_PALETTE(2) | (TILE_SPRITES + ((bootTick & 0x7F) < 6 ? ACTORS_HERO_IDLE1 : ACTORS_HERO_IDLE0)));
@@ -50,7 +55,7 @@ static void bootFrame(void) {
 }
 
 void bootRun(void) {
-  textScreen(SCENE_BOOT);
+  textScreen(SCENE_BOOT, 0);
   textCentre(VRAM_PLANE_A, 17, "THE FARROWDELL TEAM", TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 19, "PRESENTS", TEXT_FLAGS);
   holdScreen(0, 120, bootFrame);
@@ -58,43 +63,27 @@ void bootRun(void) {
 
 void introRun(void) {
   const LevelRecord *level = levelByIndex(game->level);
-  char line[24] = "LEVEL 0";
-  textScreen(SCENE_INTRO);
-  line[6] = '1' + level->index;
+  char line[24];
+  textScreen(SCENE_INTRO, 1);
+  textNumber(textAppend(line, "LEVEL "), level->index + 1, 1);
   textCentre(VRAM_PLANE_A, 10, line, TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 13, level->name, TEXT_FLAGS);
-  char password[] = "PASSWORD ....";
-  for (u8 i = 0; i < 4; ++i) password[9 + i] = level->password >> (24 - i * 8);
-  textCentre(VRAM_PLANE_A, 17, password, TEXT_FLAGS);
+  char *end = textAppend(line, "PASSWORD ");
+  for (u8 i = 0; i < 4; ++i) *end++ = level->password >> (24 - i * 8);
+  *end = 0;
+  textCentre(VRAM_PLANE_A, 17, line, TEXT_FLAGS);
   holdScreen(30, 150, sceneIdleFrame);
 }
 
 void clearRun(void) {
   const LevelRecord *level = levelByIndex(game->level);
-  char count[] = "FIREFLIES 00 OF 00";
-  char total[] = "IN ALL 000";
-  textScreen(SCENE_CLEAR);
-  textNumber(count + 10, FIREFLIES_ACT, 2);
-  count[12] = ' ';
-  textNumber(count + 16, level->fireflies, 2);
-  textNumber(total + 7, FIREFLIES_GAME, 3);
+  char count[24], total[16];
+  textScreen(SCENE_CLEAR, 1);
+  textNumber(textAppend(textNumber(textAppend(count, "FIREFLIES "), FIREFLIES_ACT, 2), " OF "), level->fireflies, 2);
+  textNumber(textAppend(total, "IN ALL "), FIREFLIES_GAME, 3);
   textCentre(VRAM_PLANE_A, 9, level->name, TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 11, "IS ALIGHT AGAIN", TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 15, count, TEXT_FLAGS);
   textCentre(VRAM_PLANE_A, 17, total, TEXT_FLAGS);
   holdScreen(60, 240, sceneIdleFrame);
-}
-
-void endingRun(void) {
-  char total[] = "YOU GATHERED 000 FIREFLIES";
-  textScreen(SCENE_ENDING);
-  textNumber(total + 13, FIREFLIES_GAME, 3);
-  total[16] = ' ';
-  textCentre(VRAM_PLANE_A, 8, "EVERY LANTERN OF FARROWDELL", TEXT_FLAGS);
-  textCentre(VRAM_PLANE_A, 10, "SHINES OVER THE VALLEY.", TEXT_FLAGS);
-  textCentre(VRAM_PLANE_A, 14, total, TEXT_FLAGS);
-  textCentre(VRAM_PLANE_A, 19, "THANK YOU FOR PLAYING", TEXT_FLAGS);
-  soundMusic(SONG_TITLE);
-  holdScreen(120, 1800, sceneIdleFrame);
-  soundMusic(MUSIC_STOP);
 }

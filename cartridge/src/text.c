@@ -28,10 +28,17 @@ void textSprites(s16 x, s16 y, const char *text, u16 flags) {
     if (*text != ' ') spriteAdd(x, y, SPRITE_SIZE(1, 1), glyph(*text) | flags);
 }
 
-void textNumber(char *out, u16 value, u8 digits) {
-  out[digits] = 0;
+char *textAppend(char *out, const char *text) {
+  while ((*out = *text++) != 0) ++out;
+  return out;
+}
+
+char *textNumber(char *out, u16 value, u8 digits) {
+  char *end = out + digits;
+  *end = 0;
   while (digits--) {
     out[digits] = '0' + value % 10;
     value /= 10;
   }
+  return end;
 }

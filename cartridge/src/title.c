@@ -3,6 +3,7 @@
 #include "pad.h"
 #include "palette.h"
 #include "scenes.h"
+#include "sine.h"
 #include "sound.h"
 #include "sprites.h"
 #include "status.h"
@@ -11,18 +12,12 @@
 
 #define FIREFLY_COUNT 12
 #define MENU_X 16
-#define MENU_Y 18
+#define MENU_Y 17
 #define DEMO_AFTER 900   /* frames without a button before the demo starts */
 
 static const char logoText[] = "FARROWDELL";
 static u8 choice;
 static u16 tick;
-
-/* 64 steps of a sine, amplitude 64. */
-static const s8 sine[64] = {0,  6,  12, 19, 24, 30, 36, 41, 45, 49, 53, 56, 59, 61, 63, 64,
-                            64, 64, 63, 61, 59, 56, 53, 49, 45, 41, 36, 30, 24, 19, 12, 6,
-                            0,  -6, -12, -19, -24, -30, -36, -41, -45, -49, -53, -56, -59, -61, -63, -64,
-                            -64, -64, -63, -61, -59, -56, -53, -49, -45, -41, -36, -30, -24, -19, -12, -6};
 
 static u16 letterTiles(char c) {
   switch (c) {
@@ -50,13 +45,13 @@ static void drawLogo(void) {
 static void titleFrame(void) {
   spritesBegin();
   const u16 flags = TILE_PRIORITY | TILE_PALETTE(3);
-  spriteAdd(MENU_X * 8 - 16, (MENU_Y + choice * 2) * 8 + (sine[tick * 2 & 63] >> 5), SPRITE_SIZE(1, 1),
+  spriteAdd(MENU_X * 8 - 16, (MENU_Y + choice * 2) * 8 + (sine(tick * 2) >> 5), SPRITE_SIZE(1, 1),
             flags | (TILE_SPRITES + ACTORS_FIREFLY0 + (tick >> 2 & 1)));
   /* Fireflies drifting over the valley, each on its own slow loop. */
   for (u8 i = 0; i < FIREFLY_COUNT; ++i) {
     u8 phase = tick / 2 + i * 23;
-    s16 x = 16 + i * 26 + (sine[phase & 63] >> 2);
-    s16 y = 96 + (i & 3) * 20 + (sine[(phase * 3 / 2 + i * 11) & 63] >> 1);
+    s16 x = 16 + i * 26 + (sine(phase) >> 2);
+    s16 y = 96 + (i & 3) * 20 + (sine(phase * 3 / 2 + i * 11) >> 1);
     spriteAdd(x, y, SPRITE_SIZE(1, 1), TILE_PALETTE(3) | (TILE_SPRITES + ACTORS_FIREFLY0 + ((tick + i) >> 3 & 1)));
   }
   spritesEnd();
@@ -79,6 +74,7 @@ u8 titleRun(void) {
   const u16 text = TILE_PRIORITY | TILE_PALETTE(3);
   textDraw(VRAM_PLANE_A, MENU_X, MENU_Y, "NEW GAME", text);
   textDraw(VRAM_PLANE_A, MENU_X, MENU_Y + 2, "CONTINUE", text);
+  textDraw(VRAM_PLANE_A, MENU_X, MENU_Y + 4, "PASSWORD", text);
   textCentre(VRAM_PLANE_A, 10, "THE LANTERNS OF THE VALLEY", text);
   textCentre(VRAM_PLANE_A, 26, "1993 THE FARROWDELL TEAM", text);
   sceneScroll(0, 0, 0);
@@ -90,7 +86,11 @@ u8 titleRun(void) {
   for (u16 idle = 0;; ++idle) {
     padUpdate();
     if (padPressed) idle = 0;
-    if (padPressed & (PAD_UP | PAD_DOWN)) choice ^= 1;
+    if (padPressed & (PAD_UP | PAD_DOWN)) {
+      choice = (choice + (padPressed & PAD_UP ? TITLE_CHOICES - 1 : 1)) % TITLE_CHOICES;
+      soundEffect(SFX_CURSOR);
+    }
+    STATUS->menu = choice;
     if (padPressed & (PAD_START | PAD_A | PAD_C)) break;
     if (idle == DEMO_AFTER) {
       choice = TITLE_DEMO;

@@ -87,15 +87,23 @@ static void dmaSetup(const void *source, u16 words) {
   VDP_CTRL = 0x9700 | ((s >> 16) & 0x7F);
 }
 
-void vdpDmaVram(u16 dest, const void *source, u16 words) {
+/* The VDP counts the source address in its low 17 bits only: a transfer that would cross a
+ * 128 KiB boundary of the 68000's space wraps to the start of its block instead, so it is made
+ * in two. */
+static void dma(u32 code, u16 dest, const void *source, u16 words) {
+  u32 from = (u32)source;
+  u32 toBoundary = (0x20000 - (from & 0x1FFFF)) >> 1;
+  if (words > toBoundary) {
+    dma(code, dest, source, toBoundary);
+    dma(code, dest + toBoundary * registers[15], (const u8 *)source + toBoundary * 2, words - toBoundary);
+    return;
+  }
   dmaSetup(source, words);
-  VDP_CTRL_LONG = writeCommand(0x40000080, dest);
+  VDP_CTRL_LONG = writeCommand(code, dest);
 }
 
-void vdpDmaCram(u16 dest, const void *source, u16 words) {
-  dmaSetup(source, words);
-  VDP_CTRL_LONG = writeCommand(0xC0000080, dest);
-}
+void vdpDmaVram(u16 dest, const void *source, u16 words) { dma(0x40000080, dest, source, words); }
+void vdpDmaCram(u16 dest, const void *source, u16 words) { dma(0xC0000080, dest, source, words); }
 
 void vdpFillVram(u16 dest, u16 bytes, u8 value) {
   vdpSetRegister(15, 1);

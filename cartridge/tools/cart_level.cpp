@@ -6,7 +6,8 @@
 //
 // A block file lists blocks, each a header line and 16 rows of 16 pixels:
 //   block KEY KIND pal LINE [front]
-// KEY is the character that stands for the block in maps, KIND is air, solid or ledge (stood on
+// KEY is the character that stands for the block in maps (in a level's blocks, none of the object
+// keys below), KIND is air, solid or ledge (stood on
 // from above only), LINE the palette line and "front" draws it in front of sprites. The first
 // block is the empty one. Identical 8x8 cells, flipped or not, are stored once.
 //
@@ -14,9 +15,11 @@
 // right) followed by one collision byte per block (0 air, 1 solid, 2 ledge).
 //
 // A map is rows of block keys of equal length. Lower-case letters place objects on an empty cell:
-// f firefly, l lantern, x the level's exit, p the hero's start. Maps are stored column by column,
-// one block number per byte; objects as a count word then (type, 0, x, y) with x and y the cell's
-// top-left pixel, in map column order.
+// f firefly, l lantern, x the level's exit, p the hero's start, e beetle, v moth, h thistlehog,
+// t toad, u raft (sways from side to side), n lift (rises and sinks), g the guardian. An object's
+// type is its key's place in that list, from 1. Maps are stored column by column, one block number
+// per byte; objects as a count word then (type, 0, x, y) with x and y the cell's top-left pixel,
+// in map column order.
 
 #include <cstdio>
 #include <filesystem>
@@ -42,7 +45,7 @@ struct BlockSet {
   std::map<char, uint8_t> index;   // map key -> block number
 };
 
-const std::string kObjectKeys = "flxp";
+const std::string kObjectKeys = "flxpevhtung";
 
 uint16_t placeTile(std::vector<Tile>& tiles, const Tile& tile, int base) {
   for (size_t i = 0; i < tiles.size(); ++i) {
@@ -64,8 +67,7 @@ BlockSet readBlocks(const std::string& path, int base) {
     if (w.size() < 5 || w.size() > 6 || w[0] != "block" || w[1].size() != 1 || w[3] != "pal")
       failAt(file, line.number, "expected: block KEY KIND pal LINE [front]");
     char key = w[1][0];
-    if (kObjectKeys.find(key) != std::string::npos || set.index.count(key))
-      failAt(file, line.number, std::string("block key '") + key + "' is taken");
+    if (set.index.count(key)) failAt(file, line.number, std::string("block key '") + key + "' is taken");
     uint8_t collision;
     if (w[2] == "air") collision = 0;
     else if (w[2] == "solid") collision = 1;
@@ -123,6 +125,10 @@ int convertTiles(const std::string& blocksPath, int base, const std::string& out
 
 int convertMap(const std::string& blocksPath, const std::string& mapPath, const std::string& out) {
   BlockSet set = readBlocks(blocksPath, 0);
+  for (const auto& [key, block] : set.index) {
+    if (kObjectKeys.find(key) != std::string::npos)
+      fail(blocksPath + std::string(": block key '") + key + "' places an object in a level map");
+  }
   SourceFile file = readSource(mapPath);
   std::vector<std::string> rows = readRows(file);
   const int width = static_cast<int>(rows[0].size());

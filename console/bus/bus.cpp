@@ -5,6 +5,7 @@
 #include "console/bus/bus_state.h"
 #include "console/bus/cartridge.h"
 #include "console/bus/io_ports.h"
+#include "console/bus/odd_access.h"
 #include "console/diagnostics.h"
 #include "console/vdp/vdp.h"
 #include "console/z80/z80.h"
@@ -96,6 +97,7 @@ uint8_t m68kReadByte(uint32_t address) {
 }
 
 uint16_t m68kReadWord(uint32_t address) {
+  if (address & busOddAccessMask) [[unlikely]] busNoteOddAccess(address, 2, false);
   address &= kAddressMask;
   const uint32_t bank = BankOf(address);
   CountRead(bank);
@@ -103,6 +105,7 @@ uint16_t m68kReadWord(uint32_t address) {
 }
 
 uint32_t m68kReadLong(uint32_t address) {
+  if (address & busOddAccessMask) [[unlikely]] busNoteOddAccess(address, 4, false);
   return static_cast<uint32_t>(m68kReadWord(address)) << 16 | m68kReadWord(address + 2);
 }
 
@@ -114,11 +117,13 @@ void m68kWriteByte(uint32_t address, uint8_t value) {
 }
 
 void m68kWriteWord(uint32_t address, uint16_t value) {
+  if (address & busOddAccessMask) [[unlikely]] busNoteOddAccess(address, 2, true);
   m68kWriteByte(address, static_cast<uint8_t>(value >> 8));
   m68kWriteByte(address + 1, static_cast<uint8_t>(value));
 }
 
 void m68kWriteLong(uint32_t address, uint32_t value) {
+  if (address & busOddAccessMask) [[unlikely]] busNoteOddAccess(address, 4, true);
   m68kWriteWord(address, static_cast<uint16_t>(value >> 16));
   m68kWriteWord(address + 2, static_cast<uint16_t>(value));
 }

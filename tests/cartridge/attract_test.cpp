@@ -1,6 +1,7 @@
 // Every instruction the game runs must be one our 68000 decodes: it takes the illegal-instruction
 // exception (vector 0x10) on anything else, and the game's fault handlers write their report at
-// 0xFF0000. The attract sequence runs the boot screen, the title and a whole demo level.
+// 0xFF0000. The attract sequence runs the boot screen, the title and a whole demo level, in which
+// the game plays itself and shows a stomp.
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,17 @@ namespace {
 
 using namespace cartridge_test;
 
-TEST(CartridgeAttract, RunsTheDemoLevelAndBackToTheTitleWithoutAFault) {
-  // Title at about frame 160, the demo after 15 idle seconds; it reaches the level's exit and the
-  // title comes back at about frame 2150.
+TEST(CartridgeAttract, RunsTheDemoLevelStompingABeetleAndBackToTheTitleWithoutAFault) {
+  // Title at about frame 160, the demo after 15 idle seconds; it stomps the first beetle, reaches
+  // the level's exit and the title comes back at about frame 2150.
   const GameRun run = PlayCartridge({"--frames", "2250"}, "");
   ASSERT_TRUE(run.completed) << run.output;
   EXPECT_NE(run.Long(kFaultReport), kFaultMark)
       << std::hex << "fault through vector 0x" << run.Word(kFaultReport + 4) << " at 0x" << run.Long(kFaultReport + 8);
   EXPECT_EQ(run.Byte(kStatusScene), kSceneTitle);
   EXPECT_GE(static_cast<int16_t>(run.Word(kStatusCameraX)), 1600);  // where the demo left the camera
+  EXPECT_GE(run.Byte(kStatusStomps), 1);
+  EXPECT_EQ(run.Byte(kStatusCleared), 1);
 }
 
 TEST(CartridgeAttract, AnOpcodeThe68000DoesNotDecodeEndsInTheFaultReport) {

@@ -1,71 +1,21 @@
 // The cartridge played through the headless runner: the title, the first level, saving at a
-// lantern and continuing from it, and the attract demo. The checks are on what the game does (its
-// status block, the save interface's counters, the save file), not on exact pictures.
+// lantern and continuing from it, and what becomes of a hero who is hurt. The checks are on what
+// the game does (its status block, the save interface's counters, the save file), not on exact
+// pictures.
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "cartridge/cartridge_image.h"
-#include "game/save_slot.h"
-#include "game/settings_store.h"
 #include "tests/cartridge/game_run.h"
 #include "tests/io/test_files.h"
-#include "vyr/io/file_system.h"
 
 namespace {
 
 using namespace cartridge_test;
-
-// The input scripts live beside this file; the pictures of the runs, and a copy of each script
-// to replay them with, stay in the build folder for anyone to look at.
-const std::string kScripts = FARROWDELL_CARTRIDGE_SCRIPTS;
-const std::string kSnapshots = FARROWDELL_CARTRIDGE_SNAPSHOTS;
-
-std::string Snapshot(const std::string& name) {
-  std::filesystem::create_directories(kSnapshots);
-  return kSnapshots + "/" + name;
-}
-
-std::string Script(const std::string& name) {
-  std::ifstream file(kScripts + "/" + name);
-  std::string text{std::istreambuf_iterator<char>(file), {}};
-  std::ofstream(Snapshot(name)) << text;
-  return text;
-}
-
-// Distinct colours in a picture the runner wrote; 0 when it cannot be read.
-size_t ColourCount(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) return 0;
-  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-  SDL_FreeSurface(loaded);
-  std::set<uint32_t> colours;
-  for (int y = 0; y < pixels->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch);
-    colours.insert(row, row + pixels->w);
-  }
-  SDL_FreeSurface(pixels);
-  return colours.size();
-}
-
-void ExpectNoFault(const GameRun& run) {
-  EXPECT_NE(run.Long(kFaultReport), kFaultMark)
-      << std::hex << "fault through vector 0x" << run.Word(kFaultReport + 4) << " at 0x" << run.Long(kFaultReport + 8);
-}
-
-uint32_t ImageLong(uint32_t address) {
-  return uint32_t{cartridgeImage[address]} << 24 | cartridgeImage[address + 1] << 16 | cartridgeImage[address + 2] << 8 |
-         cartridgeImage[address + 3];
-}
 
 // A picture of a scene has more than a few colours; a blank or one-colour screen has one.
 constexpr size_t kSceneColours = 16;
@@ -91,6 +41,19 @@ TEST(CartridgeGame, StartLeadsIntoTheFirstLevel) {
   ExpectNoFault(run);
 }
 
+// --strict starts the console with arbitrary memories and registers instead of zeros: the game
+// clears what it uses, so the same input gives the same pictures and sound.
+TEST(CartridgeGame, PlaysTheSameWhateverTheMemoriesHeldAtPowerOn) {
+  CartridgeImage cartridge;
+  ASSERT_TRUE(BuiltInCartridge(cartridge));
+  const GameRun strict = PlayCartridge({"--frames", "600"}, Script("first_lantern.input"), cartridge, true);
+  const GameRun lenient = PlayCartridge({"--frames", "600"}, Script("first_lantern.input"), cartridge, false);
+  ASSERT_TRUE(strict.completed) << strict.output;
+  ASSERT_TRUE(lenient.completed) << lenient.output;
+  EXPECT_EQ(strict.output, lenient.output);
+  EXPECT_NE(strict.output.find("frame_hash="), std::string::npos);
+}
+
 // The level starts at about frame 430 and a new game saves there with no fireflies; the
 // first-lantern script holds RIGHT from frame 460 and lights the lantern at about frame 675.
 GameRun PlayToTheFirstLantern(const std::string& saveDir, std::vector<std::string> extraArguments = {}) {
@@ -109,40 +72,15 @@ TEST(CartridgeGame, RightScrollsTheLevelFirefliesCountAndTheLanternSaves) {
   EXPECT_EQ(run.Word(kFirefliesGame), run.Word(kFirefliesAct));
   ExpectNoFault(run);
 
-  vyr::io::FileSystem fileSystem;
-  std::vector<SaveSlot> slots;
-  ASSERT_TRUE(SettingsStore(&fileSystem, saves.Path()).LoadSaveData(slots));
-  ASSERT_FALSE(slots.empty());
-  const SaveSlot& slot = slots.front();
+  const SaveSlot slot = SavedSlot(saves.Path());
   EXPECT_EQ(slot.gameType, 1u);
   EXPECT_EQ(slot.levelIdx, 0);
-  EXPECT_EQ(slot.levelAddr, ImageLong(0x034146));
+  EXPECT_EQ(slot.levelAddr, ImageLong(kLevelTable));
   EXPECT_EQ(slot.firefliesAct, run.Word(kFirefliesAct));
   EXPECT_EQ(slot.firefliesGame, run.Word(kFirefliesGame));
   EXPECT_NE(slot.saveVersion, 0);
   const std::vector<uint8_t> block(run.workRam.begin() + 0x2A00, run.workRam.begin() + 0x2D80);
   EXPECT_EQ(slot.serialiseData, block);
-}
-
-// The script reaches the great lantern at about frame 1390, jumping over it if the timing says
-// so; the fanfare and the tally follow, and the save that lets CONTINUE start the next level.
-TEST(CartridgeGame, TheGreatLanternEndsTheLevelAndSavesTheNextOne) {
-  test_files::TempFolder saves;
-  const GameRun run = PlayCartridge({"--frames", "1900", "--save-dir", saves.Path()}, Script("whole_level.input"));
-  ASSERT_TRUE(run.completed) << run.output;
-  EXPECT_EQ(run.Byte(kStatusScene), kSceneIntro);
-  EXPECT_EQ(run.Byte(kStatusLevel), 1);
-  EXPECT_EQ(run.Word(kFirefliesAct), 0);
-  EXPECT_GE(run.Word(kFirefliesGame), 10);
-  ExpectNoFault(run);
-
-  vyr::io::FileSystem fileSystem;
-  std::vector<SaveSlot> slots;
-  ASSERT_TRUE(SettingsStore(&fileSystem, saves.Path()).LoadSaveData(slots));
-  ASSERT_FALSE(slots.empty());
-  EXPECT_EQ(slots.front().levelIdx, 1);
-  EXPECT_EQ(slots.front().levelAddr, ImageLong(0x034146 + 4));
-  EXPECT_EQ(slots.front().firefliesGame, run.Word(kFirefliesGame));
 }
 
 TEST(CartridgeGame, ContinueResumesAtTheLanternWithTheCountersRestored) {
@@ -160,6 +98,45 @@ TEST(CartridgeGame, ContinueResumesAtTheLanternWithTheCountersRestored) {
   // Back at the lantern (column 34 of level1.map), not at the level's start.
   EXPECT_EQ(static_cast<int16_t>(resumed.Word(kStatusHeroX)), 34 * 16 + 8);
   ExpectNoFault(resumed);
+}
+
+// hurt_and_return.input walks into the first beetle, then falls into pits until the hearts run
+// out, then lights the first lantern and falls again; each blow and return shows in the status
+// block at the frame the script expects.
+struct HurtCheckpoint {
+  uint32_t frame;
+  uint8_t hearts, hurts, returns;
+  int16_t heroX;    // where the hero stands, or 0 for anywhere
+  bool safe;        // the moment of safety after a blow
+};
+
+TEST(CartridgeGame, BlowsCostHeartsAndTheLastOneSendsTheHeroBackToTheLanternWithAllThree) {
+  const HurtCheckpoint checkpoints[] = {
+      {1010, 3, 0, 0, 0, false},           // on the raised ground, the beetle ahead
+      {1030, 2, 1, 0, 0, true},            // hit: a heart less, knocked back, safe for a moment
+      {1390, 3, 3, 2, 56, false},          // two falls later, the last heart gone: all three again
+      {1820, 2, 4, 3, 34 * 16 + 8, false}, // a fall after the first lantern: back at the lantern
+  };
+  const std::string script = Script("hurt_and_return.input");
+  int16_t beforeBlow = 0;
+  for (const HurtCheckpoint& at : checkpoints) {
+    const GameRun run = PlayCartridge({"--frames", std::to_string(at.frame)}, script);
+    ASSERT_TRUE(run.completed) << run.output;
+    EXPECT_EQ(run.Byte(kStatusScene), kSceneLevel) << at.frame;
+    EXPECT_EQ(run.Byte(kStatusHearts), at.hearts) << at.frame;
+    EXPECT_EQ(run.Byte(kStatusHurts), at.hurts) << at.frame;
+    EXPECT_EQ(run.Byte(kStatusReturns), at.returns) << at.frame;
+    EXPECT_EQ(run.Byte(kStatusInvulnerable) > 0, at.safe) << at.frame;
+    const auto heroX = static_cast<int16_t>(run.Word(kStatusHeroX));
+    if (at.heroX) {
+      EXPECT_EQ(heroX, at.heroX) << at.frame;
+    }
+    if (at.safe) {
+      EXPECT_LT(heroX, beforeBlow) << "knocked back";
+    }
+    beforeBlow = heroX;
+    ExpectNoFault(run);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The game's sound through the headless runner's WAV output: the title is not silent, and the
-// level theme spreads over the spectrum, with bass under it and something bright on top.
+// The game's sound through the headless runner's WAV output: the title is not silent, and each
+// look's level theme spreads over the spectrum, with bass under it and something bright on top.
 
 #include <gtest/gtest.h>
 
@@ -119,6 +119,29 @@ TEST(CartridgeSound, TitleIsHeardAndTheLevelThemeHasBassAndTreble) {
   const BandShares bands = MeasureBands(level, 250, 3000);
   EXPECT_GT(bands.bass, 0.05) << "share of the power under 250 Hz";
   EXPECT_GT(bands.treble, 0.005) << "share of the power over 3 kHz";
+}
+
+// The themes of the other looks, each reached by a password: the level's first five seconds.
+TEST(CartridgeSound, EachLooksThemeHasBassAndTreble) {
+  const std::pair<const char*, const char*> looks[] = {{"GLOW", "night"}, {"CAPS", "cave"}, {"MIST", "marsh"}};
+  for (const auto& [password, look] : looks) {
+    uint32_t start = 0;
+    const std::string script = PasswordInput(password, start);
+    const uint32_t from = start + 320, frames = from + 300;
+    const std::filesystem::path wav =
+        std::filesystem::path(FARROWDELL_CARTRIDGE_SNAPSHOTS) / (std::string(look) + ".wav");
+    std::filesystem::create_directories(wav.parent_path());
+    const GameRun run = PlayCartridge({"--frames", std::to_string(frames), "--wav", wav}, script);
+    ASSERT_TRUE(run.completed) << run.output;
+    EXPECT_EQ(run.Byte(kStatusScene), kSceneLevel) << look;
+    const std::vector<float> all = ReadMonoWav(wav);
+    ASSERT_EQ(all.size(), frames * kSamplesPerFrame);
+    const std::vector<float> theme(all.begin() + from * kSamplesPerFrame, all.end());
+    EXPECT_GT(Rms(theme), 0.02) << look;
+    const BandShares bands = MeasureBands(theme, 250, 3000);
+    EXPECT_GT(bands.bass, 0.05) << look << ": share of the power under 250 Hz";
+    EXPECT_GT(bands.treble, 0.005) << look << ": share of the power over 3 kHz";
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(HeadlessOptions, AcceptEveryOptionAndExplainWhatTheyRefuse) {
   const OptionsCase cases[] = {
       {{}, ""},
       {{"--frames", "30", "--rom", "a.bin", "--input=in.txt", "--save-dir", "saves", "--png", "last.png",
-        "--png-at", "10:ten.png", "--png-at=30:end.png", "--wav", "all.wav", "--bench"},
+        "--png-at", "10:ten.png", "--png-at=30:end.png", "--wav", "all.wav", "--strict", "--bench"},
        ""},
       {{"--frames", "0"}, "--frames needs a whole number of at least 1, not '0'"},
       {{"--frames", "12x"}, "--frames needs a whole number of at least 1, not '12x'"},
@@ -73,7 +73,7 @@ TEST(HeadlessOptions, KeepWhatTheyAreGiven) {
   HeadlessOptions options;
   std::string error;
   ASSERT_TRUE(ParseOptions({"--frames", "30", "--rom", "a.bin", "--png-at", "10:x:y.png", "--png-at", "30:end.png",
-                            "--bench"},
+                            "--bench", "--strict"},
                            options, error));
   EXPECT_EQ(options.frames, 30u);
   EXPECT_EQ(options.romPath, "a.bin");
@@ -81,6 +81,7 @@ TEST(HeadlessOptions, KeepWhatTheyAreGiven) {
   EXPECT_EQ(options.pictures[0].frame, 10u);
   EXPECT_EQ(options.pictures[0].path, "x:y.png");
   EXPECT_TRUE(options.bench);
+  EXPECT_TRUE(options.strict);
   EXPECT_TRUE(options.inputPath.empty());
 }
 
@@ -256,6 +257,37 @@ TEST_F(HeadlessProgram, ServesSavesAndRestoresInTheSaveFolderOnly) {
   std::filesystem::create_directory(dataHome);
   ASSERT_EQ(RunHeadlessProgram({"--rom", rom_, "--frames", "30", "--input", play}, {"XDG_DATA_HOME=" + dataHome}).exitStatus, 0);
   EXPECT_TRUE(std::filesystem::is_empty(dataHome));
+}
+
+// The strict test cartridge breaks every rule --strict holds a program to (see strict_rom.s): each
+// breach is reported with the instruction that made it, sixteen of a kind in full and then only
+// counted, and the run ends with status 3. The same cartridge runs as ever without the option.
+TEST_F(HeadlessProgram, StrictReportsEachBreachOfTheRealConsolesRulesAndFails) {
+  const std::vector<std::string> plain{"--rom", FARROWDELL_STRICT_ROM, "--frames", "3"};
+  std::vector<std::string> checked = plain;
+  checked.push_back("--strict");
+  const console_test::ProgramResult result = RunHeadlessProgram(checked);
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.err,
+            "farrowdell-headless: broke the real console's rules: 22 word or long accesses at odd addresses, 1 Z80 "
+            "area accesses without the Z80 bus, 1 DMA transfers across a 128 KiB boundary\n");
+  const std::string odd =
+      "strict: frame 1: word read at 0xFF0001 by the instruction at 0x000204 (opcode 0x3039)\n"
+      "strict: frame 1: long write at 0xFF0003 by the instruction at 0x00020A (opcode 0x23C0)\n";
+  std::string loop;
+  for (int i = 0; i < 14; ++i) {
+    loop += "strict: frame 1: word read at 0xFF0101 by the instruction at 0x000218 (opcode 0x3210)\n";
+  }
+  EXPECT_TRUE(result.out.starts_with(odd + loop + "strict: frame 1: Z80 area read at 0xA00000 without the Z80 bus, by "
+                                                   "the instruction at 0x00021E\n"
+                                                   "strict: frame 1: DMA of 256 words from 0x01FF00 across a 128 KiB "
+                                                   "boundary, by "))
+      << result.out;
+  EXPECT_NE(LastLineField(result.out, "frame_hash"), "");
+
+  const console_test::ProgramResult lenient = RunHeadlessProgram(plain);
+  EXPECT_EQ(lenient.exitStatus, 0) << lenient.err;
+  EXPECT_EQ(lenient.out.find("strict:"), std::string::npos) << lenient.out;
 }
 
 // A cartridge that reads unmapped memory on every fetch: the message of each read is printed a few

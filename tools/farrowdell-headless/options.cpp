@@ -73,12 +73,12 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, HeadlessOption
       value = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    if (name == "--bench" || name == "--help" || name == "-h") {
+    if (name == "--bench" || name == "--strict" || name == "--help" || name == "-h") {
       if (value) {
         error = "option " + std::string(name) + " takes no value";
         return false;
       }
-      (name == "--bench" ? options.bench : options.help) = true;
+      (name == "--bench" ? options.bench : name == "--strict" ? options.strict : options.help) = true;
       continue;
     }
     const auto path = std::find_if(std::begin(kPathOptions), std::end(kPathOptions),
@@ -124,6 +124,10 @@ by one sound frame. Deterministic for the same cartridge, options and input.
   --png FILE        the last frame's 320 x 224 picture
   --png-at N:FILE   the picture once N frames have run (repeatable)
   --wav FILE        all the sound made, 16-bit stereo at 44,100 Hz
+  --strict          hold the cartridge to the real console's rules: no word or long access at
+                    an odd address, Z80 area only with the Z80 bus requested, memories and
+                    registers arbitrary at power-on; each breach is printed ("strict: ...") and
+                    the run ends with exit status 3
   --bench           time the run and print the emulation speed
   --help            this text
 

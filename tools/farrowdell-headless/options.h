@@ -19,6 +19,7 @@ struct HeadlessOptions {
   std::string pngPath;    // the last frame's picture
   std::vector<Picture> pictures;
   std::string wavPath;
+  bool strict = false;  // hold the program to the real console's rules (strict_check.h)
   bool bench = false;
   bool help = false;
 };

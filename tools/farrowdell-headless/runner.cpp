@@ -18,6 +18,7 @@
 #include "tools/farrowdell-headless/quoted.h"
 #include "tools/farrowdell-headless/save_host.h"
 #include "tools/farrowdell-headless/sound_capture.h"
+#include "tools/farrowdell-headless/strict_check.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
   std::optional<SaveHost> saves;
   if (!options.saveDir.empty() && !saves.emplace().Start(options.saveDir, error)) return kExitBadInput;
 
+  std::optional<StrictCheck> strict;
+  if (options.strict) strict.emplace().Start();
+
   LineLoop lineLoop;
   SoundClocks soundClocks;
   BenchTimer bench;
@@ -73,6 +77,7 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
     emulateSoundFrame(soundClocks, true);
     bench.Lap(BenchTimer::kSound);
     if (saves) saves->Poll();
+    if (strict) strict->AfterFrame(frame);
     for (const HeadlessOptions::Picture& picture : options.pictures) {
       if (picture.frame == frame && !WritePicture(picture.path, error)) return kExitFailure;
     }
@@ -81,6 +86,7 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
   if (!options.pngPath.empty() && !WritePicture(options.pngPath, error)) return kExitFailure;
   if (!sound.Finish(error)) return kExitFailure;
   diagnosticFlush();
+  const bool obeyed = !strict || strict->Finish(error);
   if (options.bench) bench.Print(options.frames);
   std::printf("frames=%u frame_hash=%s audio_hash=%s\n", options.frames,
               HashText(HashPicture(CaptureActiveDisplay())).c_str(), HashText(sound.GetHash()).c_str());
@@ -88,5 +94,5 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
     error = "a save the game asked for could not be written (see above)";
     return kExitFailure;
   }
-  return kExitSuccess;
+  return obeyed ? kExitSuccess : kExitStrictBreach;
 }
