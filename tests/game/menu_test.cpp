@@ -235,8 +235,23 @@ class SettingsMenuExport : public ::testing::Test {
   }
   void TearDown() override { setenv("PATH", path_.c_str(), 1); }
 
-  // Settles until the outcome's message box has appeared, at most two seconds.
-  const vyr::gui::MessageBox* WaitForOutcome(GuiFrames& frames) {
+  // The settings menu shown from the install folder.
+  struct ExportMenu {
+    explicit ExportMenu(const test_files::TempFolder& install) : inInstall(install.Path()) {
+      frames.gui.PushWindow(&menu);
+    }
+    InFolder inInstall;
+    GuiFrames frames;
+    vyr::io::FileSystem fileSystem;
+    Settings settings;
+    MenuSettings menu{&frames.gui, &fileSystem, &settings, frames.offscreen.window.get(), nullptr};
+  };
+
+  // Agrees to the terms, then settles until the outcome's message box has appeared, at most two
+  // seconds.
+  const vyr::gui::MessageBox* AgreeAndWaitForOutcome(GuiFrames& frames) {
+    frames.Press(SDL_SCANCODE_RIGHT);
+    frames.Press(SDL_SCANCODE_RETURN);
     for (int i = 0; i < 200; ++i) {
       frames.Step();
       for (vyr::gui::Window* window : frames.gui.GetWindows()) {
@@ -255,21 +270,16 @@ class SettingsMenuExport : public ::testing::Test {
 };
 
 TEST_F(SettingsMenuExport, AgreedTheImageIsCopiedAndTheOutcomeShown) {
-  InFolder inInstall(install_.Path());
-  GuiFrames frames;
-  vyr::io::FileSystem fileSystem;
-  Settings settings;
-  MenuSettings menu(&frames.gui, &fileSystem, &settings, frames.offscreen.window.get(), nullptr);
-  frames.gui.PushWindow(&menu);
+  ExportMenu shown(install_);
+  GuiFrames& frames = shown.frames;
+  MenuSettings& menu = shown.menu;
   frames.Settle();
   frames.Press(SDL_SCANCODE_DOWN);
   frames.Press(SDL_SCANCODE_RETURN);
   frames.Settle();
   ASSERT_EQ(frames.gui.GetWindows().size(), 1u);
   EXPECT_EQ(frames.gui.GetWindows().front()->GetTitle(), "Mega Drive ROM");
-  frames.Press(SDL_SCANCODE_RIGHT);
-  frames.Press(SDL_SCANCODE_RETURN);
-  const vyr::gui::MessageBox* outcome = WaitForOutcome(frames);
+  const vyr::gui::MessageBox* outcome = AgreeAndWaitForOutcome(frames);
   ASSERT_NE(outcome, nullptr);
   EXPECT_EQ(outcome->GetTitle(), "Success");
   EXPECT_EQ(outcome->GetMessage(), "ROM downloaded successfully: FARROWDL_MD_1_0.BIN");
@@ -283,21 +293,16 @@ TEST_F(SettingsMenuExport, AgreedTheImageIsCopiedAndTheOutcomeShown) {
   fs::remove(install_ / "bin/FARROWDL_MD_1_0.BIN");
   menu.StartRomExport();
   frames.Settle();
-  frames.Press(SDL_SCANCODE_RIGHT);
-  frames.Press(SDL_SCANCODE_RETURN);
-  outcome = WaitForOutcome(frames);
+  outcome = AgreeAndWaitForOutcome(frames);
   ASSERT_NE(outcome, nullptr);
   EXPECT_EQ(outcome->GetTitle(), "Error");
   EXPECT_EQ(outcome->GetMessage(), "Could not copy ROM file");
 }
 
 TEST_F(SettingsMenuExport, DeclinedNothingMore) {
-  InFolder inInstall(install_.Path());
-  GuiFrames frames;
-  vyr::io::FileSystem fileSystem;
-  Settings settings;
-  MenuSettings menu(&frames.gui, &fileSystem, &settings, frames.offscreen.window.get(), nullptr);
-  frames.gui.PushWindow(&menu);
+  ExportMenu shown(install_);
+  GuiFrames& frames = shown.frames;
+  MenuSettings& menu = shown.menu;
   menu.StartRomExport();
   frames.Settle();
   frames.Press(SDL_SCANCODE_RETURN);
