@@ -15,9 +15,9 @@ struct ChildResult {
   std::string output;   // everything the child wrote to standard output
 };
 
-// Runs body in a forked child process with standard output captured; the child ends with
-// status 0 if body returns. For checking fatal reports, which write to standard output and stop.
-inline ChildResult RunInChild(const std::function<void()>& body) {
+// Runs body in a forked child whose standard output (and standard error too, when withErrors)
+// goes into the result; the child ends with status 0 if body returns.
+inline ChildResult RunCapturingChild(const std::function<void()>& body, bool withErrors = false) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {-1, {}};
   std::fflush(stdout);
@@ -25,6 +25,7 @@ inline ChildResult RunInChild(const std::function<void()>& body) {
   if (pid == 0) {
     close(pipeEnds[0]);
     dup2(pipeEnds[1], STDOUT_FILENO);
+    if (withErrors) dup2(pipeEnds[1], STDERR_FILENO);
     body();
     std::fflush(stdout);
     _exit(0);
@@ -39,6 +40,10 @@ inline ChildResult RunInChild(const std::function<void()>& body) {
   return result;
 }
 
+// Runs body in a forked child process with standard output captured. For checking fatal reports,
+// which write to standard output and stop.
+inline ChildResult RunInChild(const std::function<void()>& body) { return RunCapturingChild(body); }
+
 struct ProgramRun {
   int exitCode = -1;   // -1 when the program did not end by itself
   std::string output;  // standard output, then standard error, as they came
@@ -46,29 +51,17 @@ struct ProgramRun {
 
 // Runs a program with the arguments (no shell), its two output streams captured together.
 inline ProgramRun RunProgram(const std::vector<std::string>& command) {
-  int pipeEnds[2];
-  if (command.empty() || pipe(pipeEnds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    dup2(pipeEnds[1], STDOUT_FILENO);
-    dup2(pipeEnds[1], STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  ProgramRun run;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<size_t>(n));
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  return run;
+  if (command.empty()) return {};
+  const ChildResult child = RunCapturingChild(
+      [&command] {
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+      },
+      true);
+  return {WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1, child.output};
 }
 
 // True when the child ended by a signal or with a non-zero exit status.

@@ -13,6 +13,8 @@
 #include <set>
 #include <thread>
 
+#include "tests/support/child_process.h"
+
 namespace test_support {
 
 namespace {
@@ -35,23 +37,10 @@ namespace {
 }  // namespace
 
 CommandResult RunCommand(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    dup2(pipeEnds[1], STDOUT_FILENO);
-    Exec(arguments, environment);
-  }
-  close(pipeEnds[1]);
+  const ChildResult child = RunCapturingChild([&] { Exec(arguments, environment); });
   CommandResult result;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(n));
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.output = child.output;
+  result.status = WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
   return result;
 }
 
