@@ -1,24 +1,12 @@
-#include "console/emulation_clock.h"
+#include "host/emulation_clock.h"
 
 #include <chrono>
 #include <thread>
 
-#include "console/sound/audio.h"
+#include "host/console_voice.h"
 
-namespace {
-
-class VoiceClock : public EmulationClock {
- public:
-  void EnsureRunning() override { ensurePlaying(); }
-  double Seconds() override { return playbackSeconds(); }
-  void Pause() override { pauseAudio(); }
-  void Resume() override { resumeAudio(); }
-  void Sleep() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-};
-
-}  // namespace
-
-EmulationClock& voiceClock() {
-  static VoiceClock clock;
-  return clock;
-}
+void VoiceClock::EnsureRunning() { voice_.EnsurePlaying(); }
+double VoiceClock::Seconds() { return voice_.PlaybackSeconds(); }
+void VoiceClock::Pause() { voice_.Pause(); }
+void VoiceClock::Resume() { voice_.Resume(); }
+void VoiceClock::Sleep() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
