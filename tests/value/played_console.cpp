@@ -1,11 +1,11 @@
-#include "tests/snapshot/played_console.h"
+#include "tests/value/played_console.h"
 
 #include <gtest/gtest.h>
 
 #include "cartridge/cartridge_image.h"
 #include "console/snapshot.h"
 
-namespace snapshot_test {
+namespace value_test {
 
 PlayedConsole::PlayedConsole(const std::string& scriptName)
     : console_(consoleCreate(cartridgeImage, kCartridgeImageSize, ConsoleHost{nullptr, TakeSound, nullptr, this})) {
@@ -43,4 +43,4 @@ std::vector<std::string> EveryScript() {
   return scripts;
 }
 
-}  // namespace snapshot_test
+}  // namespace value_test

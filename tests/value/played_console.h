@@ -9,7 +9,7 @@
 #include "tools/farrowdell-headless/hash.h"
 #include "tools/farrowdell-headless/input_script.h"
 
-namespace snapshot_test {
+namespace value_test {
 
 // A console of the built-in cartridge that plays an input script: every block of its sound goes
 // into a running hash, and its frames are numbered from power-on as the script counts them.
@@ -45,4 +45,4 @@ class PlayedConsole {
 // "level8".
 std::vector<std::string> EveryScript();
 
-}  // namespace snapshot_test
+}  // namespace value_test

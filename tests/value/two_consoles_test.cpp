@@ -4,11 +4,11 @@
 
 #include <thread>
 
-#include "tests/snapshot/played_console.h"
+#include "tests/value/played_console.h"
 
 namespace {
 
-using snapshot_test::PlayedConsole;
+using value_test::PlayedConsole;
 
 constexpr uint32_t kFrames = 600;
 

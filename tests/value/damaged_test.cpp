@@ -13,11 +13,11 @@
 #include "cartridge/cartridge_image.h"
 #include "console/snapshot.h"
 #include "console/sound/fm_chip.h"
-#include "tests/snapshot/played_console.h"
+#include "tests/value/played_console.h"
 
 namespace {
 
-using snapshot_test::PlayedConsole;
+using value_test::PlayedConsole;
 
 // Where the header keeps its fields (see console/snapshot.cpp).
 constexpr size_t kFormatAt = 8;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "console/snapshot.h"
-#include "tests/snapshot/played_console.h"
+#include "tests/value/played_console.h"
 
 namespace {
 
-using snapshot_test::PlayedConsole;
+using value_test::PlayedConsole;
 
 constexpr uint32_t kAttractFrames = 3600;
 constexpr uint32_t kLevelFrames = 2400;
@@ -49,7 +49,7 @@ TEST_P(RoundTrip, LoadedCopyGoesOnAsTheOriginal) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScript, RoundTrip, testing::ValuesIn(snapshot_test::EveryScript()),
+INSTANTIATE_TEST_SUITE_P(EveryScript, RoundTrip, testing::ValuesIn(value_test::EveryScript()),
                          [](const testing::TestParamInfo<std::string>& info) {
                            return info.param.empty() ? std::string("attract") : info.param;
                          });
