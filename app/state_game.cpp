@@ -74,7 +74,7 @@ void StateGame::Initialise() {
   voiceClock_ = std::make_unique<VoiceClock>(*voice_);
   if (clock_ == nullptr) clock_ = voiceClock_.get();
   pictures_ = std::make_unique<PictureExchange>();
-  const ConsoleHost host{PictureExchange::Sink, ConsoleVoice::Sink, ControllerSink, this};
+  const ConsoleHost host{PictureSink, AudioSink, ControllerSink, this};
   console_ = consoleCreate(cartridgeImage, kCartridgeImageSize, host);
   emulator_ = std::make_unique<EmulatorThread>(*console_, *clock_);
   saves_ = std::make_unique<SaveInterface>(settingsStore_, *console_, emulator_->GetFrameLock());
@@ -163,6 +163,14 @@ void StateGame::RefreshTitle() {
                     " :: 68000 FPS: " + FormatRate(emulator_->GetM68kRate().GetRate()) +
                     " :: Render FPS: " + FormatRate(emulator_->GetRenderRate().GetRate()) +
                     " :: Audio FPS: " + FormatRate(emulator_->GetAudioRate().GetRate()));
+}
+
+void StateGame::PictureSink(void* context, const ConsolePicture& picture) {
+  static_cast<StateGame*>(context)->pictures_->Publish(picture);
+}
+
+void StateGame::AudioSink(void* context, const uint8_t* bytes, uint32_t count) {
+  static_cast<StateGame*>(context)->voice_->Submit(bytes, count);
 }
 
 uint16_t StateGame::ControllerSink(void* context) {

@@ -74,7 +74,10 @@ class StateGame : public vyr::gamekit::State {
   // The controller port's 16-bit state from both maps and the stick: 0 while the window is not
   // the active one.
   uint16_t ReadController(const vyr::input::Keyboard& keyboard, const vyr::input::Gamepad& gamepad);
-  // The console's controller call: the state the last update read.
+  // The console's host calls, on the emulation threads: the picture to the exchange, the sound to
+  // the voice, and the controller state the last update read.
+  static void PictureSink(void* context, const ConsolePicture& picture);
+  static void AudioSink(void* context, const uint8_t* bytes, uint32_t count);
   static uint16_t ControllerSink(void* context);
   void RefreshTitle();
   void ShowNextNotice();

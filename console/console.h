@@ -15,6 +15,7 @@
 #include "console/sound/psg.h"
 #include "console/sound_loop.h"
 #include "console/vdp/vdp.h"
+#include "console/watch.h"
 #include "console/z80/z80.h"
 
 // One Mega Drive: every chip's state, the memories, the loops' counters and the diagnostics'
@@ -50,9 +51,10 @@ struct Console {
   SoundSide sound;
   uint32_t soundFrames = 0;  // frames the sound side has run
 
-  // Tools' records, not the console's state.
+  // Tools' records and hooks, not the console's state.
   ConsoleDiagnostics diagnostics;
   OddAccessLog oddAccesses;
+  const ConsoleWatch* watch = nullptr;
   // A fingerprint of the cartridge image, which snapshots carry.
   uint64_t cartridgeHash = 0;
 

@@ -97,20 +97,35 @@ class IdleLoop {
   uint32_t z80Writes_ = 0;
 };
 
-}  // namespace
-
-void emulateM68kFrame(Console& console) {
+// A watched frame tells its watch of every step and skips no idle pass: the passes a skip leaves
+// out are exactly what running them does, so the results are the same either way.
+template <bool kWatched>
+void runFrame(Console& console) {
   vdpClearSpriteLine(console);
   IdleLoop idle;
   uint32_t event = nextEvent(0);
   for (uint32_t cycle = 0; cycle < kCoreCyclesPerFrame;) {
     const uint32_t pc = console.m68k.pc;
+    if constexpr (kWatched) console.watch->beforeStep(console.watch->context, console, cycle);
     const uint32_t next = cycle + m68kStep(console);
+    if constexpr (kWatched) console.watch->afterStep(console.watch->context, console, cycle, next - cycle);
     if (next == cycle) continue;
     // The last instruction of a frame may run past its end; its positions are handled as usual.
     for (; event < next; event = nextEvent(event + 1)) runEvent(console, event);
     cycle = next;
-    if (console.m68k.pc < pc) cycle += idle.SkippableCycles(console, cycle, std::min(event, kCoreCyclesPerFrame));
+    if (!kWatched && console.m68k.pc < pc) {
+      cycle += idle.SkippableCycles(console, cycle, std::min(event, kCoreCyclesPerFrame));
+    }
     publishBeam(console, cycle - 1);
+  }
+}
+
+}  // namespace
+
+void emulateM68kFrame(Console& console) {
+  if (console.watch != nullptr) {
+    runFrame<true>(console);
+  } else {
+    runFrame<false>(console);
   }
 }

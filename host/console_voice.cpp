@@ -11,10 +11,6 @@ ConsoleVoice::ConsoleVoice()
 
 ConsoleVoice::~ConsoleVoice() { engine_.DestroyVoice(voice_); }
 
-void ConsoleVoice::Sink(void* context, const uint8_t* bytes, uint32_t count) {
-  static_cast<ConsoleVoice*>(context)->Submit(bytes, count);
-}
-
 void ConsoleVoice::Submit(const uint8_t* bytes, uint32_t count) {
   if (voice_->GetQueuedSize() >= kQueueLimit) return;
   block_.Lock();

@@ -22,8 +22,8 @@ class ConsoleVoice {
   ConsoleVoice(const ConsoleVoice&) = delete;
   ConsoleVoice& operator=(const ConsoleVoice&) = delete;
 
-  // The console's audio sink (ConsoleHost::audio), called by the thread that runs the sound side.
-  static void Sink(void* context, const uint8_t* bytes, uint32_t count);
+  // One of the console's audio blocks (see ConsoleHost::audio), on the thread that runs the sound
+  // side.
   void Submit(const uint8_t* bytes, uint32_t count);
 
   // Starts the voice when it is not playing; pause and resume keep its clock.

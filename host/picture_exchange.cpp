@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-void PictureExchange::Sink(void* context, const ConsolePicture& picture) {
-  static_cast<PictureExchange*>(context)->Publish(picture);
-}
-
 // The release in the exchange publishes the copied pixels along with the index; the reader's
 // acquire takes them up.
 void PictureExchange::Publish(const ConsolePicture& picture) {

@@ -21,8 +21,8 @@ class PictureExchange {
     uint32_t border = 0;
   };
 
-  // The console's picture sink (ConsoleHost::picture).
-  static void Sink(void* context, const ConsolePicture& picture);
+  // One of the console's pictures (see ConsoleHost::picture), on the thread that runs the 68000
+  // side.
   void Publish(const ConsolePicture& picture);
 
   // The newest picture when one came since the last call, else null. Good until the next call.
