@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "console/console.h"
 #include "tests/audio/sound_frame.h"
@@ -16,7 +17,8 @@ void BM_SoundFrameTicks(benchmark::State& state) {
   };
   uint32_t taken = 0;
   host.context = &taken;
-  const std::unique_ptr<Console> console = consoleCreate(nullptr, 0, host);
+  const std::vector<uint8_t> blank(0x200, 0);
+  const std::unique_ptr<Console> console = consoleCreate(blank.data(), 0x200, host);
   audio_test::SoundFrameClock clock;
   for (auto _ : state) clock.RunFrame(*console, true);
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

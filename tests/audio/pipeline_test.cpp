@@ -21,7 +21,8 @@ constexpr uint32_t kBytesPerFrame = 4;
 
 using SampleFrame = std::pair<int16_t, int16_t>;
 
-// Each test runs a console of its own whose host keeps every block it is handed.
+// Each test runs a console of its own, of a blank cartridge, whose host keeps every block it is
+// handed.
 class Pipeline : public ::testing::Test {
  protected:
   static void Keep(void* context, const uint8_t* bytes, uint32_t count) {
@@ -46,7 +47,8 @@ class Pipeline : public ::testing::Test {
   }
 
   std::vector<uint8_t> handed_;
-  std::unique_ptr<Console> owned_ = consoleCreate(nullptr, 0, ConsoleHost{nullptr, Keep, nullptr, this});
+  const std::vector<uint8_t> blank_ = std::vector<uint8_t>(0x200, 0);
+  std::unique_ptr<Console> owned_ = consoleCreate(blank_.data(), 0x200, ConsoleHost{nullptr, Keep, nullptr, this});
   Console& console = *owned_;
   AudioMixState& mix = console.audio;
   audio_test::SoundFrameClock clock_;
@@ -168,7 +170,7 @@ TEST_F(ConsoleVoiceTest, BlockIsQueuedOnlyWhileLessThan16KiBWait) {
     voice_.GetVoice().SubmitBuffer(backlog);
     ASSERT_EQ(QueuedBytes(), alreadyQueued);
 
-    ConsoleVoice::Sink(&voice_, block.data(), kAudioBlockBytes);
+    voice_.Submit(block.data(), kAudioBlockBytes);
 
     const bool submitted = alreadyQueued < ConsoleVoice::kQueueLimit;
     EXPECT_EQ(QueuedBytes(), alreadyQueued + (submitted ? kAudioBlockBytes : 0));

@@ -70,7 +70,8 @@ TEST_F(CartridgeTest, EvenLaneDeviceAnswersEvenAddresses) {
   ASSERT_EQ(console->backupRam.buffer.size(), 0x800u);
   m68kWriteByte(*console, 0x200002, 0x42);
   EXPECT_EQ(console->backupRam.buffer[1], 0x42);
-  EXPECT_EQ(Printed([&] { m68kWriteByte(*console, 0x200003, 0); }), "Byte 0x00 written to unmapped SRAM address 0x00200003\n");
+  EXPECT_EQ(Printed([&] { m68kWriteByte(*console, 0x200003, 0); }),
+            "Byte 0x00 written to unmapped SRAM address 0x00200003\n");
 }
 
 TEST_F(CartridgeTest, UnusableDeclarationsGiveNoBackupRam) {

@@ -77,8 +77,8 @@ GameRun PlayCartridge(std::vector<std::string> arguments, std::string_view input
   std::string error;
   GameRun run;
   testing::internal::CaptureStdout();
-  run.completed =
-      ParseOptions(views, options, error) && input.Parse(inputText, error) && Play(options, cartridge, input, run, error);
+  run.completed = ParseOptions(views, options, error) && input.Parse(inputText, error) &&
+                  Play(options, cartridge, input, run, error);
   std::fflush(stdout);
   run.output = testing::internal::GetCapturedStdout();
   if (!run.completed) run.output += "runner: " + error + "\n";

@@ -34,7 +34,10 @@ TEST(VoicePacedConsole, RunsNoFasterThanTheVoiceAndStandsStillWhilePaused) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ConsoleVoice voice;
   VoiceClock clock(voice);
-  const std::unique_ptr<Console> console = console_test::MakeTestConsole({nullptr, ConsoleVoice::Sink, nullptr, &voice});
+  const auto submit = [](void* voice, const uint8_t* bytes, uint32_t count) {
+    static_cast<ConsoleVoice*>(voice)->Submit(bytes, count);
+  };
+  const std::unique_ptr<Console> console = console_test::MakeTestConsole({nullptr, submit, nullptr, &voice});
   EmulatorThread emulator(*console, clock);
   const steady_clock::time_point start = steady_clock::now();
   emulator.Run();

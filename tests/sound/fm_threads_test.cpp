@@ -35,7 +35,8 @@ TEST(FmThreads, PortAccessesStayWholeWhileOtherThreadsUseTheChip) {
   for (int i = 0; i < 20000 || reads < 50000 || samples < 5000; ++i) {
     const auto address = static_cast<uint8_t>(0x30 + i % 0x70);
     if ((address & 3) == 3) continue;
-    if (fmWritePort(chip.get(), nullptr, 0, address) != 0 || fmWritePort(chip.get(), nullptr, 1, static_cast<uint8_t>(i)) != 0) {
+    if (fmWritePort(chip.get(), nullptr, 0, address) != 0 ||
+        fmWritePort(chip.get(), nullptr, 1, static_cast<uint8_t>(i)) != 0) {
       ++failed;
     }
   }

@@ -171,7 +171,9 @@ TEST_F(VdpPorts, HvCounterReadsLineAndPositionClampedToAByte) {
 }
 
 TEST_F(VdpPorts, UpperOffsetsReadConstantsAndIgnoreWrites) {
-  for (uint32_t offset = 16; offset < 32; ++offset) EXPECT_EQ(vdpReadByte(console, offset), offset < 24 ? 0x00 : 0xFF) << offset;
+  for (uint32_t offset = 16; offset < 32; ++offset) {
+    EXPECT_EQ(vdpReadByte(console, offset), offset < 24 ? 0x00 : 0xFF) << offset;
+  }
   const VdpState before = console.vdp.state;
   for (uint32_t offset = 8; offset < 16; ++offset) vdpWriteByte(console, offset, 0x8F);
   for (uint32_t offset = 24; offset < 32; ++offset) vdpWriteByte(console, offset, 0x8F);

@@ -407,9 +407,9 @@ TEST_F(VdpRenderer, CramChangeShowsFromTheNextLine) {
 }
 
 TEST(VdpRendererLines, LineBeyondTheDisplayIsAFatalError) {
-  const test_support::ChildResult child = test_support::RunInChild([] { vdpRenderLine(*consoleCreate(nullptr, 0), 240); });
+  const test_support::ChildResult child = test_support::RunInChild([] { vdpRenderLine(*blankConsole(), 240); });
   EXPECT_TRUE(test_support::EndedInFailure(child.status));
-  EXPECT_EQ(child.output, "vdpRenderLine(console) - Line 240 out of range\n");
+  EXPECT_EQ(child.output, "vdpRenderLine() - Line 240 out of range\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -59,10 +60,17 @@ struct Sprite {
   uint16_t attributes = 0;
 };
 
-// A console of no cartridge whose VDP the scene is built on (a test that needs a DMA source gives
-// its bus an image).
+// A console of a blank cartridge: a header's worth of zeros, which the 68000's reset reads
+// without a word about unmapped memory.
+inline std::unique_ptr<Console> blankConsole() {
+  static const std::vector<uint8_t> image(0x200, 0);
+  return consoleCreate(image.data(), static_cast<uint32_t>(image.size()));
+}
+
+// A console of a blank cartridge whose VDP the scene is built on (a test that needs a DMA source
+// gives its bus another image).
 class Scene {
-  std::unique_ptr<Console> owned_ = consoleCreate(nullptr, 0);
+  std::unique_ptr<Console> owned_ = blankConsole();
 
  public:
   Console& console = *owned_;
