@@ -58,6 +58,9 @@ class SnapshotReader {
     for (T& value : values) Get(value);
   }
   void GetBytes(uint8_t* bytes, size_t count) {
+    // An empty block may have no address at all (the backup RAM of a cartridge without one), which
+    // memcpy and memset must not be given even for no bytes.
+    if (count == 0) return;
     if (Take(count)) {
       std::memcpy(bytes, at_ - count, count);
     } else {
