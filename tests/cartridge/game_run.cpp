@@ -62,8 +62,9 @@ bool Play(const HeadlessOptions& options, const CartridgeImage& cartridge, const
   std::printf("frames=%u frame_hash=%s audio_hash=%s\n", options.frames,
               HashText(HashPicture(CapturePicture(*console))).c_str(), HashText(sound.GetHash()).c_str());
   run.workRam.assign(console->bus.workRam, console->bus.workRam + kWorkRamSize);
-  if (saves && saves->HasFailedSave()) error = "a save the game asked for could not be written";
-  return obeyed && !(saves && saves->HasFailedSave());
+  const bool saved = !saves || !saves->HasFailedSave();
+  if (!saved) error = "a save the game asked for could not be written";
+  return obeyed && saved;
 }
 
 }  // namespace
