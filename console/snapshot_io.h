@@ -44,7 +44,8 @@ class SnapshotReader {
     using Unsigned = std::make_unsigned_t<T>;
     Unsigned bits = 0;
     if (Take(sizeof(T))) {
-      for (size_t i = sizeof(T); i-- > 0;) bits = static_cast<Unsigned>(bits << 7 << 1 | at_[i - sizeof(T)]);
+      const uint8_t* taken = at_ - sizeof(T);
+      for (size_t i = sizeof(T); i-- > 0;) bits = static_cast<Unsigned>(bits << 7 << 1 | taken[i]);
     }
     value = static_cast<T>(bits);
   }
