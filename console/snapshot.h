@@ -13,7 +13,8 @@ struct Console;
 // The bytes: a header (the format's name and version, the cartridge's fingerprint, the length
 // and fingerprint of what follows), then each unit in a fixed order, with its tag and length.
 // Little-endian throughout. What the host keeps (the picture, the tools' records, the
-// diagnostics' counts) is not in it.
+// diagnostics' counts) is not in it. Every snapshot of a console has the same length once its
+// FM chip exists (from its first sound frame on), so two of them can be compared byte by byte.
 
 // The format's version; a snapshot of another version is refused, as the units' contents may
 // differ.

@@ -41,7 +41,8 @@ void audioSave(SnapshotWriter& out, const AudioMixState& mix, const SoundClocks&
   out.Put(mix.psgRight);
   out.Put(mix.mixerAccumulator);
   out.Put(mix.blockFill);
-  out.PutBytes(mix.block, mix.blockFill);
+  // The whole block, filled or not, so that every snapshot of a console has the same length.
+  out.PutBytes(mix.block, kAudioBlockBytes);
   out.Put(clocks.z80);
   out.Put(clocks.fm);
   out.Put(clocks.psg);
@@ -59,9 +60,8 @@ bool audioLoad(SnapshotReader& in, AudioMixState& mix, SoundClocks& clocks) {
   in.Get(mix.psgRight);
   in.Get(mix.mixerAccumulator);
   in.Get(mix.blockFill);
-  const bool fillFits = mix.blockFill < kAudioBlockBytes && mix.blockFill % 4 == 0;
-  in.Check(fillFits, "the audio block's fill");
-  if (fillFits) in.GetBytes(mix.block, mix.blockFill);
+  in.Check(mix.blockFill < kAudioBlockBytes && mix.blockFill % 4 == 0, "the audio block's fill");
+  in.GetBytes(mix.block, kAudioBlockBytes);
   in.Get(clocks.z80);
   in.Get(clocks.fm);
   in.Get(clocks.psg);
