@@ -38,10 +38,12 @@ uint16_t FlatWordRead(Console&, uint32_t address) {
 
 const uint8_t* FlatPointer(Console&, uint32_t address) { return Memory().data() + address; }
 
-// A console of no cartridge whose whole bus is the flat memory; the suite runs its 68000 alone.
+// A console of a blank cartridge whose whole bus is then the flat memory; the suite runs its 68000
+// alone. (The blank image gives the reset its vectors, so nothing reads unmapped memory.)
 Console& FlatConsole() {
+  static const std::vector<uint8_t> blank(0x200, 0);
   static const std::unique_ptr<Console> console = [] {
-    std::unique_ptr<Console> made = consoleCreate(nullptr, 0);
+    std::unique_ptr<Console> made = consoleCreate(blank.data(), static_cast<uint32_t>(blank.size()));
     BusTables& tables = made->bus.tables;
     for (uint32_t bank = 0; bank < 256; ++bank) {
       tables.byteRead[bank] = FlatRead;
