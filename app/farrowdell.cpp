@@ -2,6 +2,7 @@
 
 #include "app/state_game.h"
 #include "app/state_pause.h"
+#include "game/frame_presentation.h"
 #include "vyr/debug/debug.h"
 
 using vyr::render::Vector2;
@@ -17,8 +18,24 @@ vyr::render::Vector3 CameraPosition(int32_t width, int32_t height) {
   return {-width / 2.0f, -height / 2.0f, 0.1f};
 }
 
-std::unique_ptr<vyr::render::Quad> WindowQuad(int32_t width, int32_t height) {
-  return std::make_unique<vyr::render::Quad>(vyr::render::Quad::PlaneXY, Vector2{width / 2.0f, height / 2.0f});
+// The background shows only beside the picture, which covers the window's whole height: a bar
+// at each side, each showing its own part of the background picture, or none where the picture
+// is as wide as the window. The pixels the picture covers are never drawn twice.
+std::vector<std::unique_ptr<vyr::render::Quad>> BackgroundBars(int32_t width, int32_t height) {
+  std::vector<std::unique_ptr<vyr::render::Quad>> bars;
+  const float windowWidth = static_cast<float>(width);
+  const float barWidth = (windowWidth - FramePresentation::PictureWidth(height)) / 2.0f;
+  if (barWidth <= 0.0f) return bars;
+  const float barShare = barWidth / windowWidth;  // of the background picture's width
+  for (const float side : {-1.0f, 1.0f}) {
+    auto bar = std::make_unique<vyr::render::Quad>(vyr::render::Quad::PlaneXY, Vector2{barWidth / 2.0f, height / 2.0f});
+    bar->SetPosition({side * (windowWidth - barWidth) / 2.0f, 0.0f, 0.0f});
+    const float left = side < 0.0f ? 0.0f : 1.0f - barShare;
+    const float right = left + barShare;
+    bar->SetTexCoords({{{left, 0.0f}, {left, 1.0f}, {right, 1.0f}, {right, 0.0f}}});
+    bars.push_back(std::move(bar));
+  }
+  return bars;
 }
 
 }  // namespace
@@ -59,8 +76,7 @@ bool Farrowdell::Initialise() {
   pauseState_ = std::make_unique<StatePause>(*this, &settings_, &stateManager_, resourceManager_.get(),
                                              fileSystem_.get(), window_.get());
   gameState_ = std::make_unique<StateGame>(&stateManager_, resourceManager_.get(), &settings_, *settingsStore_,
-                                           width, height, kCanvasWidth, kCanvasHeight, window_.get(),
-                                           pauseState_.get());
+                                           width, height, window_.get(), pauseState_.get());
   stateManager_.PushState(gameState_.get());
 
   // A first run follows the desktop: full screen at the size of the display.
@@ -78,7 +94,7 @@ bool Farrowdell::Initialise() {
     backgroundMaterial_ = std::make_unique<vyr::render::Material>();
     backgroundMaterial_->SetDiffuseColour({1.0f, 1.0f, 1.0f, 1.0f});
     backgroundMaterial_->AddTexture(backgroundTexture_.get());
-    backgroundQuad_ = WindowQuad(window_->GetClientWidth(), window_->GetClientHeight());
+    backgroundBars_ = BackgroundBars(window_->GetClientWidth(), window_->GetClientHeight());
   }
   window_->ShowCursor(false);
 
@@ -110,11 +126,10 @@ void Farrowdell::Render() {
   renderer_->BeginFrame(*viewport_, window_->GetDeviceContext());
   renderer_->ClearColour();
   renderer_->ClearDepth();
-  if (backgroundMaterial_ != nullptr) {
-    backgroundMaterial_->Bind(backgroundQuad_->GetTransform(), camera_->GetViewMatrix(),
-                              renderer_->GetProjectionMatrix());
+  for (const auto& bar : backgroundBars_) {
+    backgroundMaterial_->Bind(bar->GetTransform(), camera_->GetViewMatrix(), renderer_->GetProjectionMatrix());
     renderer_->SetAlphaBlending(vyr::render::Renderer::BlendOff);
-    renderer_->DrawVertexBuffer(backgroundQuad_->GetVertexBuffer(), backgroundQuad_->GetIndexBuffer());
+    renderer_->DrawVertexBuffer(bar->GetVertexBuffer(), bar->GetIndexBuffer());
     backgroundMaterial_->Unbind();
   }
   stateManager_.Render(*renderer_, *camera_, *viewport_);
@@ -128,7 +143,7 @@ void Farrowdell::FollowClientSize() {
   viewport_->Resize(width, height);
   camera_->SetPosition(CameraPosition(width, height));
   renderer_->OnResize(width, height);
-  if (backgroundQuad_ != nullptr) backgroundQuad_ = WindowQuad(width, height);
+  if (backgroundMaterial_ != nullptr) backgroundBars_ = BackgroundBars(width, height);
 }
 
 // A switch to or from full screen that the system refuses leaves a framed 640 × 448 window, and
@@ -163,7 +178,7 @@ void Farrowdell::Shutdown() {
   mouse_.reset();
   keyboard_.reset();
   window_->SetFullscreen(false, 0);
-  backgroundQuad_.reset();
+  backgroundBars_.clear();
   backgroundMaterial_.reset();
   backgroundTexture_.reset();
   camera_.reset();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "game/settings.h"
 #include "game/settings_store.h"
@@ -28,9 +29,6 @@ class StatePause;
 // video settings to the window, and runs the state stack once per main-loop iteration.
 class Farrowdell : public vyr::framework::Application {
  public:
-  // The console's canvas, which the game state presents.
-  static constexpr int32_t kCanvasWidth = 912;
-  static constexpr int32_t kCanvasHeight = 524;
   // Where a refused switch to or from full screen leaves the window.
   static constexpr int32_t kFallbackWidth = 640;
   static constexpr int32_t kFallbackHeight = 448;
@@ -53,7 +51,7 @@ class Farrowdell : public vyr::framework::Application {
   StateGame& GetGameState() { return *gameState_; }
   StatePause& GetPauseState() { return *pauseState_; }
   Settings& GetSettings() { return settings_; }
-  bool HasBackground() const { return backgroundQuad_ != nullptr; }
+  bool HasBackground() const { return backgroundMaterial_ != nullptr; }
 
  private:
   // Viewport, camera, renderer and background follow the window's client size.
@@ -75,7 +73,7 @@ class Farrowdell : public vyr::framework::Application {
   std::unique_ptr<vyr::input::Gamepad> gamepad_;
   std::unique_ptr<vyr::render::TextureOpenGL> backgroundTexture_;
   std::unique_ptr<vyr::render::Material> backgroundMaterial_;
-  std::unique_ptr<vyr::render::Quad> backgroundQuad_;
+  std::vector<std::unique_ptr<vyr::render::Quad>> backgroundBars_;
   vyr::gamekit::StateManager stateManager_;
   std::unique_ptr<StatePause> pauseState_;
   std::unique_ptr<StateGame> gameState_;

@@ -5,11 +5,7 @@
 #include <string>
 
 #include "cartridge/cartridge_image.h"
-#include "console/bus/bus.h"
-#include "console/console.h"
 #include "console/pad_buttons.h"
-#include "console/vdp/vdp.h"
-#include "vyr/debug/debug.h"
 #include "vyr/gamekit/state_manager.h"
 #include "vyr/input/gamepad.h"
 #include "vyr/input/keyboard.h"
@@ -55,33 +51,33 @@ std::string WrapText(const std::string& text, size_t columns) {
 }  // namespace
 
 StateGame::StateGame(vyr::gamekit::StateManager* stateManager, vyr::io::ResourceManager* resourceManager,
-                     Settings* settings, SettingsStore& settingsStore, int32_t windowWidth,
-                     int32_t windowHeight, int32_t canvasWidth, int32_t canvasHeight, vyr::render::Window* window,
-                     vyr::gamekit::State* pauseState, EmulationClock& clock)
+                     Settings* settings, SettingsStore& settingsStore, int32_t windowWidth, int32_t windowHeight,
+                     vyr::render::Window* window, vyr::gamekit::State* pauseState, EmulationClock* clock)
     : State(stateManager, resourceManager),
       settings_(settings),
       settingsStore_(settingsStore),
       windowWidth_(windowWidth),
       windowHeight_(windowHeight),
-      canvasWidth_(canvasWidth),
-      canvasHeight_(canvasHeight),
       window_(window),
       pauseState_(pauseState),
       clock_(clock) {}
 
-// The emulation threads read the console, the frame lock and the save interface's memory to the
-// end of their loops: they are stopped and joined first.
+// The emulation threads run the console, which calls into the voice, the picture exchange and
+// the controller to the end of their loops: they are stopped and joined first.
 StateGame::~StateGame() { emulator_.reset(); }
 
 // The emulator object comes before the save interface, which takes its frame lock; it starts no
 // thread, so nothing runs before the start delay has passed.
 void StateGame::Initialise() {
-  presentation_ = std::make_unique<FramePresentation>(canvasWidth_, canvasHeight_, windowHeight_);
-  if (!consoleInit(cartridgeImage, kCartridgeImageSize)) {
-    vyr::debug::error << "Unable to initialise emulator" << vyr::debug::end;
-  }
-  emulator_ = std::make_unique<EmulatorThread>(clock_);
-  saves_ = std::make_unique<SaveInterface>(settingsStore_, emulator_->GetFrameLock());
+  presentation_ = std::make_unique<FramePresentation>(windowHeight_);
+  voice_ = std::make_unique<ConsoleVoice>();
+  voiceClock_ = std::make_unique<VoiceClock>(*voice_);
+  if (clock_ == nullptr) clock_ = voiceClock_.get();
+  pictures_ = std::make_unique<PictureExchange>();
+  const ConsoleHost host{PictureSink, AudioSink, ControllerSink, this};
+  console_ = consoleCreate(cartridgeImage, kCartridgeImageSize, host);
+  emulator_ = std::make_unique<EmulatorThread>(*console_, *clock_);
+  saves_ = std::make_unique<SaveInterface>(settingsStore_, *console_, emulator_->GetFrameLock());
   saves_->AddWatches(watches_);
   gui_ = std::make_unique<vyr::gui::GUI>(windowWidth_, windowHeight_);
   startDelay_ = kStartDelay;
@@ -149,13 +145,10 @@ bool StateGame::Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::inp
       emulationStarted_ = true;
     }
   } else {
-    {
-      std::lock_guard lock(emulator_->GetFrameLock());
-      if (titleUpdates_ % kTitleInterval == 0) RefreshTitle();
-      ++titleUpdates_;
-      busSetControllerState(ReadController(keyboard, gamepad));
-    }
-    watches_.Poll(emulator_->GetFrameLock());
+    if (titleUpdates_ % kTitleInterval == 0) RefreshTitle();
+    ++titleUpdates_;
+    controller_.store(ReadController(keyboard, gamepad), std::memory_order_relaxed);
+    watches_.Poll(*console_, emulator_->GetFrameLock());
   }
   if (window_->IsActive() && !gui_->IsInteracting() &&
       (keyboard.KeyPressedThisFrame(Key::ESCAPE) || gamepad.ButtonPressedThisFrame(GamepadButton::Back))) {
@@ -170,6 +163,18 @@ void StateGame::RefreshTitle() {
                     " :: 68000 FPS: " + FormatRate(emulator_->GetM68kRate().GetRate()) +
                     " :: Render FPS: " + FormatRate(emulator_->GetRenderRate().GetRate()) +
                     " :: Audio FPS: " + FormatRate(emulator_->GetAudioRate().GetRate()));
+}
+
+void StateGame::PictureSink(void* context, const ConsolePicture& picture) {
+  static_cast<StateGame*>(context)->pictures_->Publish(picture);
+}
+
+void StateGame::AudioSink(void* context, const uint8_t* bytes, uint32_t count) {
+  static_cast<StateGame*>(context)->voice_->Submit(bytes, count);
+}
+
+uint16_t StateGame::ControllerSink(void* context) {
+  return static_cast<StateGame*>(context)->controller_.load(std::memory_order_relaxed);
 }
 
 // A button is held when its key or its gamepad button is; the stick adds directions on top, so
@@ -197,13 +202,16 @@ uint16_t StateGame::ReadController(const vyr::input::Keyboard& keyboard, const v
 
 void StateGame::Render(vyr::render::Renderer& renderer, vyr::render::Camera& camera,
                        vyr::render::Viewport& viewport) {
-  presentation_->Render(renderer, camera, emulator_->GetFrameLock(), vdpFrameBuffer(), settings_->scanlineAlpha);
+  const PictureExchange::Picture* picture = pictures_->TakeNewest();
+  presentation_->FollowScanlines(settings_->scanlineAlpha);
+  presentation_->Render(renderer, camera, picture != nullptr ? picture->pixels.data() : nullptr);
   gui_->Render(renderer, viewport);
   windowRate_.Count();
 }
 
 void StateGame::RenderStill(vyr::render::Renderer& renderer, vyr::render::Camera& camera) {
-  presentation_->RenderLast(renderer, camera);
+  presentation_->FollowScanlines(settings_->scanlineAlpha);
+  presentation_->Render(renderer, camera, nullptr);
 }
 
 void StateGame::rebuildPresentation() {

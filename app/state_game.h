@@ -1,18 +1,22 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 
-#include "console/emulation_clock.h"
-#include "console/emulator_thread.h"
-#include "console/rate_counter.h"
+#include "console/console.h"
 #include "game/frame_presentation.h"
 #include "game/memory_watch_list.h"
 #include "game/save_interface.h"
 #include "game/settings.h"
 #include "game/settings_store.h"
+#include "host/console_voice.h"
+#include "host/emulation_clock.h"
+#include "host/emulator_thread.h"
+#include "host/picture_exchange.h"
+#include "host/rate_counter.h"
 #include "vyr/gamekit/state.h"
 #include "vyr/gui/gui.h"
 #include "vyr/gui/message_box.h"
@@ -35,14 +39,13 @@ class StateGame : public vyr::gamekit::State {
 
   // The clock paces the emulation: the audio voice's playing time, unless a test gives its own.
   StateGame(vyr::gamekit::StateManager* stateManager, vyr::io::ResourceManager* resourceManager, Settings* settings,
-            SettingsStore& settingsStore, int32_t windowWidth, int32_t windowHeight, int32_t canvasWidth,
-            int32_t canvasHeight, vyr::render::Window* window, vyr::gamekit::State* pauseState,
-            EmulationClock& clock = voiceClock());
+            SettingsStore& settingsStore, int32_t windowWidth, int32_t windowHeight, vyr::render::Window* window,
+            vyr::gamekit::State* pauseState, EmulationClock* clock = nullptr);
   // Stops the emulation threads and waits for them before anything they use goes.
   ~StateGame() override;
 
-  // Builds the presentation and the console around the embedded cartridge (a console that does
-  // not build is fatal), the save interface and its slots, and the emulation threads, not yet
+  // Builds the presentation, the audio voice, the console around the embedded cartridge with
+  // this state as its host, the save interface and its slots, and the emulation threads, not yet
   // started.
   void Initialise() override;
   void Shutdown() override;
@@ -65,11 +68,17 @@ class StateGame : public vyr::gamekit::State {
 
   bool IsEmulationStarted() const { return emulationStarted_; }
   EmulatorThread& GetEmulator() { return *emulator_; }
+  Console& GetConsole() { return *console_; }
 
  private:
   // The controller port's 16-bit state from both maps and the stick: 0 while the window is not
   // the active one.
   uint16_t ReadController(const vyr::input::Keyboard& keyboard, const vyr::input::Gamepad& gamepad);
+  // The console's host calls, on the emulation threads: the picture to the exchange, the sound to
+  // the voice, and the controller state the last update read.
+  static void PictureSink(void* context, const ConsolePicture& picture);
+  static void AudioSink(void* context, const uint8_t* bytes, uint32_t count);
+  static uint16_t ControllerSink(void* context);
   void RefreshTitle();
   void ShowNextNotice();
   // Emulation and sound run while the game is on top and no notice waits for the player.
@@ -80,12 +89,16 @@ class StateGame : public vyr::gamekit::State {
   SettingsStore& settingsStore_;
   int32_t windowWidth_;
   int32_t windowHeight_;
-  int32_t canvasWidth_;
-  int32_t canvasHeight_;
   vyr::render::Window* window_;
   vyr::gamekit::State* pauseState_;
-  EmulationClock& clock_;
+  EmulationClock* clock_;
   std::unique_ptr<FramePresentation> presentation_;
+  // What the console's host calls reach: they outlive the console and its threads.
+  std::unique_ptr<ConsoleVoice> voice_;
+  std::unique_ptr<VoiceClock> voiceClock_;
+  std::unique_ptr<PictureExchange> pictures_;
+  std::atomic<uint16_t> controller_{0};
+  std::unique_ptr<Console> console_;
   std::unique_ptr<EmulatorThread> emulator_;
   MemoryWatchList watches_;
   std::unique_ptr<SaveInterface> saves_;

@@ -41,14 +41,6 @@ constexpr bool InKindOrder() {
 }
 static_assert(InKindOrder(), "one entry per kind, in the enumeration's order");
 
-struct Counter {
-  std::atomic<uint32_t> seen{0};
-  std::atomic<uint64_t> unshown{0};
-  std::atomic<int64_t> lastCountMs{0};  // 0 until the first occurrence not shown
-};
-
-Counter counters[kConsoleDiagnosticCount];
-
 // A coarse clock is plenty for once a second and costs a few nanoseconds.
 int64_t NowMs() {
   timespec now{};
@@ -56,8 +48,8 @@ int64_t NowMs() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-void PrintCount(const DiagnosticKind& kind) {
-  const uint64_t count = counters[kind.kind].unshown.exchange(0, std::memory_order_relaxed);
+void PrintCount(ConsoleDiagnostics::Counter& counter, const DiagnosticKind& kind) {
+  const uint64_t count = counter.unshown.exchange(0, std::memory_order_relaxed);
   if (count == 0) return;
   std::fprintf(kind.stream == kOut ? stdout : stderr, "%s: %llu more not shown\n", kind.what,
                static_cast<unsigned long long>(count));
@@ -65,8 +57,8 @@ void PrintCount(const DiagnosticKind& kind) {
 
 }  // namespace
 
-bool diagnosticShow(ConsoleDiagnostic kind) {
-  Counter& counter = counters[kind];
+bool diagnosticShow(ConsoleDiagnostics& diagnostics, ConsoleDiagnostic kind) {
+  ConsoleDiagnostics::Counter& counter = diagnostics.counters[kind];
   if (counter.seen.load(std::memory_order_relaxed) < kShownInFull &&
       counter.seen.fetch_add(1, std::memory_order_relaxed) < kShownInFull) {
     return true;
@@ -78,11 +70,11 @@ bool diagnosticShow(ConsoleDiagnostic kind) {
     counter.lastCountMs.compare_exchange_strong(last, now, std::memory_order_relaxed);
   } else if (now - last >= kCountIntervalMs &&
              counter.lastCountMs.compare_exchange_strong(last, now, std::memory_order_relaxed)) {
-    PrintCount(kKinds[kind]);
+    PrintCount(counter, kKinds[kind]);
   }
   return false;
 }
 
-void diagnosticFlush() {
-  for (const DiagnosticKind& kind : kKinds) PrintCount(kind);
+void diagnosticFlush(ConsoleDiagnostics& diagnostics) {
+  for (const DiagnosticKind& kind : kKinds) PrintCount(diagnostics.counters[kind.kind], kind);
 }

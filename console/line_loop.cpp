@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "console/bus/bus.h"
-#include "console/m68k/m68k.h"
-#include "console/vdp/vdp.h"
-#include "console/z80/z80.h"
+#include "console/console.h"
 
 // An instruction's cost is spent before its events: every position its cycles cover is handled
 // after the instruction, with the CPU state it left, so an interrupt requested there is taken at
@@ -19,7 +16,9 @@ constexpr uint32_t kModeRegister = 1;
 constexpr uint32_t kTallDisplayBit = 0x08;
 constexpr int8_t kZ80InterruptRequest = 0;
 
-void publishBeam(uint32_t cycle) { vdpSetBeam(cycle / kCoreCyclesPerLine, cycle % kCoreCyclesPerLine); }
+void publishBeam(Console& console, uint32_t cycle) {
+  vdpSetBeam(console, cycle / kCoreCyclesPerLine, cycle % kCoreCyclesPerLine);
+}
 
 // The first event at or after the cycle.
 uint32_t nextEvent(uint32_t cycle) {
@@ -30,27 +29,28 @@ uint32_t nextEvent(uint32_t cycle) {
 }
 
 // Registers are read as the event happens, so the game's interrupt code changes the next line.
-void lineEvent(LineLoop& loop, uint32_t line) {
+void lineEvent(Console& console, uint32_t line) {
+  LineLoop& loop = console.lineLoop;
   if (line <= kLastCountedLine) {
     if (--loop.hintCounter == -1) {
-      loop.hintCounter = vdpRegister(kHorizontalInterruptRegister);
-      m68kRequestInterrupt(kHorizontalInterruptLevel);
+      loop.hintCounter = vdpRegister(console, kHorizontalInterruptRegister);
+      m68kRequestInterrupt(console, kHorizontalInterruptLevel);
     }
   } else {
-    loop.hintCounter = vdpRegister(kHorizontalInterruptRegister);
+    loop.hintCounter = vdpRegister(console, kHorizontalInterruptRegister);
   }
   // 224 displayed lines, or 240 in the tall mode.
-  const uint32_t displayedLines = 2 * (0x70 | (vdpRegister(kModeRegister) & kTallDisplayBit));
-  if (line < displayedLines) vdpRenderLine(line);
+  const uint32_t displayedLines = 2 * (0x70 | (vdpRegister(console, kModeRegister) & kTallDisplayBit));
+  if (line < displayedLines) vdpRenderLine(console, line);
 }
 
-void runEvent(LineLoop& loop, uint32_t cycle) {
-  publishBeam(cycle);
+void runEvent(Console& console, uint32_t cycle) {
+  publishBeam(console, cycle);
   if (cycle == kVerticalInterruptCycle) {
-    m68kRequestInterrupt(kVerticalInterruptLevel);
-    z80RequestInterrupt(kZ80InterruptRequest);
+    m68kRequestInterrupt(console, kVerticalInterruptLevel);
+    z80RequestInterrupt(console.z80, kZ80InterruptRequest);
   } else {
-    lineEvent(loop, cycle / kCoreCyclesPerLine);
+    lineEvent(console, cycle / kCoreCyclesPerLine);
   }
 }
 
@@ -62,7 +62,7 @@ void runEvent(LineLoop& loop, uint32_t cycle) {
 // change what the VDP renders. The passes before the next event are therefore skipped whole,
 // their cycles added at once; the pass that crosses the event runs, and checks the loop again.
 //
-// On the console's own threads the Z80 may write work RAM through its bank window at any moment
+// With the sides on two threads the Z80 may write work RAM through its bank window at any moment
 // of the frame, and the literal loop would see such a write in whichever pass follows it. Passes
 // are skipped only after one during which none landed (see z80BankWriteCount): that pass read
 // what a single moment of memory held, and the skipped passes are what the literal loop does when
@@ -71,17 +71,17 @@ class IdleLoop {
  public:
   // Called when the CPU has just jumped backwards, at `cycle`, with no event before `limit`: the
   // cycles of the whole passes that can be skipped from here.
-  uint32_t SkippableCycles(uint32_t cycle, uint32_t limit) {
-    const M68kState& cpu = m68kState();
+  uint32_t SkippableCycles(const Console& console, uint32_t cycle, uint32_t limit) {
+    const M68kState& cpu = console.m68k;
     uint32_t skipped = 0;
-    if (armed_ && cpu == start_ && busEffectsOfThisThread() == effects_ && z80BankWriteCount() == z80Writes_) {
+    if (armed_ && cpu == start_ && busM68kEffects(console) == effects_ && z80BankWriteCount(console) == z80Writes_) {
       const uint32_t pass = cycle - startCycle_;
       // The frame's last instruction may have run past the limit.
       if (cycle < limit) skipped = (limit - cycle) / pass * pass;
     } else {
       start_ = cpu;
-      effects_ = busEffectsOfThisThread();
-      z80Writes_ = z80BankWriteCount();
+      effects_ = busM68kEffects(console);
+      z80Writes_ = z80BankWriteCount(console);
     }
     // An odd count: a write was under way as the pass began.
     armed_ = z80Writes_ % 2 == 0;
@@ -97,20 +97,35 @@ class IdleLoop {
   uint32_t z80Writes_ = 0;
 };
 
-}  // namespace
-
-void emulateM68kFrame(LineLoop& loop) {
-  vdpClearSpriteLine();
+// A watched frame tells its watch of every step and skips no idle pass: the passes a skip leaves
+// out are exactly what running them does, so the results are the same either way.
+template <bool kWatched>
+void runFrame(Console& console) {
+  vdpClearSpriteLine(console);
   IdleLoop idle;
   uint32_t event = nextEvent(0);
   for (uint32_t cycle = 0; cycle < kCoreCyclesPerFrame;) {
-    const uint32_t pc = m68kState().pc;
-    const uint32_t next = cycle + m68kStep();
+    const uint32_t pc = console.m68k.pc;
+    if constexpr (kWatched) console.watch->beforeStep(console.watch->context, console, cycle);
+    const uint32_t next = cycle + m68kStep(console);
+    if constexpr (kWatched) console.watch->afterStep(console.watch->context, console, cycle, next - cycle);
     if (next == cycle) continue;
     // The last instruction of a frame may run past its end; its positions are handled as usual.
-    for (; event < next; event = nextEvent(event + 1)) runEvent(loop, event);
+    for (; event < next; event = nextEvent(event + 1)) runEvent(console, event);
     cycle = next;
-    if (m68kState().pc < pc) cycle += idle.SkippableCycles(cycle, std::min(event, kCoreCyclesPerFrame));
-    publishBeam(cycle - 1);
+    if (!kWatched && console.m68k.pc < pc) {
+      cycle += idle.SkippableCycles(console, cycle, std::min(event, kCoreCyclesPerFrame));
+    }
+    publishBeam(console, cycle - 1);
+  }
+}
+
+}  // namespace
+
+void emulateM68kFrame(Console& console) {
+  if (console.watch != nullptr) {
+    runFrame<true>(console);
+  } else {
+    runFrame<false>(console);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct Console;
+
 // The 68000 side of a frame, in the core's own cycles: 262.5 lines of 487 core cycles.
 inline constexpr uint32_t kCoreCyclesPerFrame = 127840;
 inline constexpr uint32_t kCoreCyclesPerLine = 487;
@@ -28,6 +30,6 @@ struct LineLoop {
 // Emulates one frame of the 68000 side: instructions for 127,840 core cycles and, at their
 // places in the lines, the horizontal interrupt counter, the rendering of the displayed lines
 // and the vertical interrupt. The beam position goes to the VDP after every instruction, so the
-// status word's blanking bits and the HV counter follow it. Runs where the frame lock is held
-// (or where no other thread runs the console).
-void emulateM68kFrame(LineLoop& loop);
+// status word's blanking bits and the HV counter follow it. Runs on the thread that runs the
+// 68000 side.
+void emulateM68kFrame(Console& console);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "console/sound/audio.h"
-#include "console/sound/psg.h"
-#include "console/z80/z80.h"
+#include "console/console.h"
 
 // Most iterations change nothing but counters: a Z80 step inside an instruction's wait, an FM
 // tick that only counts down to the next sample, a PSG tick that only counts up to the next
@@ -43,20 +41,20 @@ uint64_t advanceClock(uint64_t& clock, uint64_t period, uint64_t iterations) {
 
 // Z80 steps ahead that only count down the current instruction's wait: no reset to serve, no
 // prefix in progress, no EI about to take effect.
-uint64_t quietZ80Steps() {
+uint64_t quietZ80Steps(const Z80State& z80) {
   if (z80.prefixStage != 0 || z80.eiDelay != 0 || z80.resetRequest.load(std::memory_order_relaxed) != 0) return 0;
   return static_cast<uint64_t>(std::max(z80.wait, 0));
 }
-void skipZ80Steps(uint64_t steps) { z80.wait -= static_cast<int32_t>(steps); }
+void skipZ80Steps(Z80State& z80, uint64_t steps) { z80.wait -= static_cast<int32_t>(steps); }
 
 // FM ticks ahead before the one that makes a sample.
-uint64_t quietFmTicks() { return static_cast<uint64_t>(std::max(audioMix.fmCountdown, 0)); }
-void skipFmTicks(uint64_t ticks) { audioMix.fmCountdown -= static_cast<int32_t>(ticks); }
+uint64_t quietFmTicks(Console& console) { return static_cast<uint64_t>(std::max(console.audio.fmCountdown, 0)); }
+void skipFmTicks(Console& console, uint64_t ticks) { console.audio.fmCountdown -= static_cast<int32_t>(ticks); }
 
 // Mixer ticks ahead before the one that emits a sample frame: the whole numbers below the
 // distance to it (without std::ceil, a library call on the baseline x86-64).
-uint64_t quietMixerTicks() {
-  const double distance = kClocksPerOutputSample - audioMix.mixerAccumulator;
+uint64_t quietMixerTicks(Console& console) {
+  const double distance = kClocksPerOutputSample - console.audio.mixerAccumulator;
   if (distance <= 1.0) return 0;
   const auto whole = static_cast<uint64_t>(distance);
   return static_cast<double>(whole) == distance ? whole - 1 : whole;
@@ -64,35 +62,36 @@ uint64_t quietMixerTicks() {
 // The accumulator holds whole multiples of 2^-45 below 256 (it starts at 0 and moves by 1 and by
 // the samples' spacing, itself such a multiple), all exact in a double: adding n at once gives
 // the same bits as n additions of 1.
-void skipMixerTicks(uint64_t ticks) { audioMix.mixerAccumulator += static_cast<double>(ticks); }
+void skipMixerTicks(Console& console, uint64_t ticks) { console.audio.mixerAccumulator += static_cast<double>(ticks); }
 
 // The share of the frame's iterations of a chip that ticks on every one: the FM chip, whose 7
 // master clocks a tick match the iteration's (its clock takes 7 and gives 7 each time, so it
 // never changes), and the mixer. It keeps the iterations it has caught up with and the iteration
 // of its next event.
-template <uint64_t (*quietTicks)(), void (*skipTicks)(uint64_t), void (*tick)()>
+template <uint64_t (*quietTicks)(Console&), void (*skipTicks)(Console&, uint64_t), void (*tick)(Console&)>
 class EveryIterationLane {
  public:
-  explicit EveryIterationLane(bool runs) : runs_(runs) { Schedule(); }
+  EveryIterationLane(Console& console, bool runs) : console_(console), runs_(runs) { Schedule(); }
 
   uint64_t Next() const { return next_; }
 
   // The quiet iterations before the event, then the event's own iteration.
   void RunEvent(uint64_t iteration) {
-    skipTicks(iteration - done_);
-    tick();
+    skipTicks(console_, iteration - done_);
+    tick(console_);
     done_ = iteration + 1;
     Schedule();
   }
 
   // The quiet iterations after the last event.
   void Finish() {
-    if (runs_) skipTicks(kSoundIterationsPerFrame - done_);
+    if (runs_) skipTicks(console_, kSoundIterationsPerFrame - done_);
   }
 
  private:
-  void Schedule() { next_ = runs_ ? done_ + quietTicks() : kNever; }
+  void Schedule() { next_ = runs_ ? done_ + quietTicks(console_) : kNever; }
 
+  Console& console_;
   const bool runs_;
   uint64_t done_ = 0;
   uint64_t next_ = kNever;
@@ -103,14 +102,15 @@ class EveryIterationLane {
 // PSG's state says that the output cannot change yet, it need not catch up for that.
 class PsgLane {
  public:
-  explicit PsgLane(uint64_t& clock) : clock_(clock) { Reconsider(); }
+  explicit PsgLane(Console& console) : console_(console), clock_(console.sound.clocks.psg) { Reconsider(); }
 
   void CatchUp(uint64_t iteration) {
+    AudioMixState& mix = console_.audio;
     const uint64_t ticks = advanceClock(clock_, kMasterClocksPerPsgTick, iteration - done_);
     done_ = iteration;
-    const uint64_t counted = static_cast<uint64_t>(audioMix.psgDivider) + ticks;
-    audioMix.psgDivider = static_cast<int32_t>(counted % kPsgClocksPerUpdate);
-    if (counted >= kPsgClocksPerUpdate) audioPsgSamples(static_cast<uint32_t>(counted / kPsgClocksPerUpdate));
+    const uint64_t counted = static_cast<uint64_t>(mix.psgDivider) + ticks;
+    mix.psgDivider = static_cast<int32_t>(counted % kPsgClocksPerUpdate);
+    if (counted >= kPsgClocksPerUpdate) audioPsgSamples(console_, static_cast<uint32_t>(counted / kPsgClocksPerUpdate));
     Reconsider();
   }
 
@@ -122,19 +122,21 @@ class PsgLane {
   // mixer hears the output as the last update left it, so a write that changed the output is
   // heard from the next update on.
   void Reconsider() {
-    const uint32_t quiet = audioMix.psgLeft != psgOutput() ? 0 : psgQuietUpdatesLocked();
+    const AudioMixState& mix = console_.audio;
+    const uint32_t quiet = mix.psgLeft != psgOutput(console_.psg) ? 0 : psgQuietUpdatesLocked(console_.psg);
     if (quiet == kPsgQuietForGood) {
       change_ = kNever;
       return;
     }
     // The tick of the first update that may change the output, counted from iteration done_ on,
     // and the iteration whose 7 master clocks reach the 15 of that tick.
-    const uint64_t tick = (kPsgClocksPerUpdate - static_cast<uint64_t>(audioMix.psgDivider)) +
+    const uint64_t tick = (kPsgClocksPerUpdate - static_cast<uint64_t>(mix.psgDivider)) +
                           uint64_t{kPsgClocksPerUpdate} * quiet;
     change_ = done_ + (kMasterClocksPerPsgTick * tick - clock_ - 1) / kMasterClocksPerIteration;
   }
 
  private:
+  Console& console_;
   uint64_t& clock_;
   uint64_t done_ = 0;
   uint64_t change_ = 0;  // the first iteration whose updates may change the output
@@ -146,20 +148,23 @@ class PsgLane {
 // d falls in iteration (d - 1) / 7, the one whose 7 clocks reach d.
 class Z80Lane {
  public:
-  explicit Z80Lane(uint64_t& clock) : clock_(clock), nextDue_(kMasterClocksPerZ80Step - clock) {}
+  explicit Z80Lane(Console& console)
+      : z80_(console.z80),
+        clock_(console.sound.clocks.z80),
+        nextDue_(kMasterClocksPerZ80Step - console.sound.clocks.z80) {}
 
   // Runs the steps that fall in the iterations up to `last`: the quiet ones counted off, the
   // others stepped.
   void RunThrough(uint64_t last) {
     const uint64_t end = kMasterClocksPerIteration * (last + 1);
     for (;;) {
-      const uint64_t quiet = quietZ80Steps();
+      const uint64_t quiet = quietZ80Steps(z80_);
       const uint64_t due = nextDue_ + kMasterClocksPerZ80Step * quiet;
       if (due > end) return;
-      skipZ80Steps(quiet);
+      skipZ80Steps(z80_, quiet);
       stepDue_ = due;
       nextDue_ = due + kMasterClocksPerZ80Step;
-      z80Step();
+      z80Step(z80_);
     }
   }
 
@@ -171,22 +176,25 @@ class Z80Lane {
     constexpr uint64_t kFrameClocks = kMasterClocksPerIteration * kSoundIterationsPerFrame;
     if (nextDue_ <= kFrameClocks) {
       const uint64_t steps = (kFrameClocks - nextDue_) / kMasterClocksPerZ80Step + 1;
-      skipZ80Steps(steps);
+      skipZ80Steps(z80_, steps);
       nextDue_ += kMasterClocksPerZ80Step * steps;
     }
     clock_ = kFrameClocks + kMasterClocksPerZ80Step - nextDue_;
   }
 
  private:
+  Z80State& z80_;
   uint64_t& clock_;
   uint64_t nextDue_;  // the first step not yet run
   uint64_t stepDue_ = 0;  // the step being run
 };
 
+}  // namespace
+
 class SoundFrame {
  public:
-  SoundFrame(SoundClocks& clocks, bool audible)
-      : z80_(clocks.z80), fm_(true), psg_(clocks.psg), mixer_(audible) {}
+  SoundFrame(Console& console, bool audible)
+      : console_(console), z80_(console), fm_(console, true), psg_(console), mixer_(console, audible) {}
 
   void Run() {
     for (;;) {
@@ -208,7 +216,7 @@ class SoundFrame {
   // In the middle of the Z80's step: the PSG first catches up with the iterations before it.
   void Z80WritesPsg(uint8_t value) {
     psg_.CatchUp(z80_.Iteration());
-    psgWriteLocked(value);
+    psgWriteLocked(console_.psg, value);
     psg_.Reconsider();
   }
 
@@ -216,19 +224,20 @@ class SoundFrame {
   bool LetGoOfChips() {
     if (!holdingChips_) return false;
     psg_.CatchUp(z80_.Iteration());
-    audioReleaseChips();
+    audioReleaseChips(console_);
     holdingChips_ = false;
     return true;
   }
 
   void TakeChipsBack() {
-    audioHoldChips();
+    audioHoldChips(console_);
     holdingChips_ = true;
     psg_.Reconsider();
   }
 
  private:
   static_assert(kMasterClocksPerFmTick == kMasterClocksPerIteration, "the FM chip ticks on every iteration");
+  Console& console_;
   Z80Lane z80_;
   EveryIterationLane<quietFmTicks, skipFmTicks, fmTick> fm_;
   PsgLane psg_;
@@ -237,30 +246,26 @@ class SoundFrame {
   bool holdingChips_ = true;
 };
 
-// The frame emulateSoundFrame is running on this thread; null between frames.
-thread_local SoundFrame* runningFrame = nullptr;
-
-}  // namespace
-
-void emulateSoundFrame(SoundClocks& clocks, bool audible) {
-  audioHoldChips();
-  SoundFrame frame(clocks, audible);
-  runningFrame = &frame;
+void emulateSoundFrame(Console& console, bool audible) {
+  audioHoldChips(console);
+  SoundFrame frame(console, audible);
+  console.sound.runningFrame = &frame;
   frame.Run();
-  runningFrame = nullptr;
-  audioReleaseChips();
+  console.sound.runningFrame = nullptr;
+  audioReleaseChips(console);
 }
 
-SoundChipsLetGo::SoundChipsLetGo() : letGo_(runningFrame != nullptr && runningFrame->LetGoOfChips()) {}
+SoundChipsLetGo::SoundChipsLetGo(Console& console)
+    : frame_(console.sound.runningFrame), letGo_(frame_ != nullptr && frame_->LetGoOfChips()) {}
 
 SoundChipsLetGo::~SoundChipsLetGo() {
-  if (letGo_) runningFrame->TakeChipsBack();
+  if (letGo_) frame_->TakeChipsBack();
 }
 
-void soundZ80WritesPsg(uint8_t value) {
-  if (runningFrame != nullptr) {
-    runningFrame->Z80WritesPsg(value);
+void soundZ80WritesPsg(Console& console, uint8_t value) {
+  if (console.sound.runningFrame != nullptr) {
+    console.sound.runningFrame->Z80WritesPsg(value);
   } else {
-    psgWrite(value);
+    psgWrite(console.psg, value);
   }
 }

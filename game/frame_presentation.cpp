@@ -1,8 +1,7 @@
 #include "game/frame_presentation.h"
 
 #include <algorithm>
-#include <mutex>
-#include <vector>
+#include <cstring>
 
 #include "vyr/render/colour.h"
 
@@ -12,101 +11,82 @@ using vyr::render::Renderer;
 using vyr::render::Texture;
 using vyr::render::Vector2;
 
-// The frame lock is held only for the copy into the ring texture, so the 68000 thread, which
-// holds it across each emulated frame, never waits longer than one copy, and the main thread
-// never copies a half-drawn frame. A texture's pixel buffer is rewritten only every sixth
-// presented frame; by then the device has long finished the upload from it, and the fence wait
-// in SetPixels makes sure of it.
-
 namespace {
 
-// The frame buffer holds the canvas at 2 × 2.
-constexpr int32_t kCanvasScale = 2;
-// The active display within the canvas: always the 320 × 224 pixels at (128, 128), whatever
-// the VDP's modes; a narrower mode leaves its backdrop in the right-hand columns.
-constexpr float kActiveLeft = 128.0f;
-constexpr float kActiveTop = 128.0f;
-constexpr float kActiveWidth = 320.0f;
-constexpr float kActiveHeight = 224.0f;
-// The picture's width per unit of height: the active display's 320 × 224 pixels shown at the
-// shape of a television picture.
-constexpr float kPictureAspect = kActiveHeight * 2.0f / kActiveWidth;
-// Depths in front of the background (0): the picture, then the overlay nearer the viewer.
+constexpr int32_t kTextureWidth = kPictureMaxWidth;
+constexpr int32_t kTextureHeight = kPictureShownLines * FramePresentation::kRowsPerLine;
+constexpr size_t kShownPixels = static_cast<size_t>(kPictureMaxWidth) * kPictureShownLines;
+// In front of the background (0).
 constexpr float kPictureDepth = 1.0f;
-constexpr float kOverlayDepth = 1.1f;
+
+// A darkened row shows the picture as black of the strength's opacity drawn over it: each
+// component times (255 - alpha) / 255, with the alpha as a colour byte holds it.
+std::array<uint8_t, 256> DarkenedComponents(float scanlineAlpha) {
+  const uint32_t alpha = Colour{0.0f, 0.0f, 0.0f, scanlineAlpha}.Pack() >> 24;
+  std::array<uint8_t, 256> table{};
+  for (uint32_t value = 0; value < 256; ++value) table[value] = static_cast<uint8_t>((value * (255 - alpha) + 127) / 255);
+  return table;
+}
 
 }  // namespace
 
-FramePresentation::FramePresentation(int32_t canvasWidth, int32_t canvasHeight, int32_t clientHeight)
-    : canvasWidth_(canvasWidth), canvasHeight_(canvasHeight) {
-  CreateTexture(scanlines_, false);
-  for (TexturedMaterial& entry : ring_) CreateTexture(entry, true);
+FramePresentation::FramePresentation(int32_t clientHeight)
+    : last_(kShownPixels, 0), darkened_(DarkenedComponents(0.0f)), rows_(static_cast<size_t>(kTextureWidth) * kTextureHeight) {
+  picture_.texture.Create(kTextureWidth, kTextureHeight, Texture::BGRA, Texture::BGRA, 24, false, false, nullptr);
+  picture_.texture.SetMinifyFilter(Texture::Nearest);
+  picture_.texture.SetMagnifyFilter(Texture::Nearest);
+  picture_.texture.SetWrapping(Texture::Clamp);
+  picture_.material.SetDiffuseColour({1.0f, 1.0f, 1.0f, 1.0f});
+  picture_.material.AddTexture(&picture_.texture);
   BuildQuad(clientHeight);
-}
-
-void FramePresentation::CreateTexture(TexturedMaterial& target, bool usePixelBuffer) {
-  target.texture.Create(canvasWidth_ * kCanvasScale, canvasHeight_ * kCanvasScale, Texture::BGRA, Texture::BGRA, 24,
-                        false, usePixelBuffer, nullptr);
-  target.texture.SetMinifyFilter(Texture::Linear);
-  target.texture.SetMagnifyFilter(Texture::Linear);
-  target.texture.SetWrapping(Texture::Clamp);
-  target.material.SetDiffuseColour({1.0f, 1.0f, 1.0f, 1.0f});
-  target.material.AddTexture(&target.texture);
+  Upload();
 }
 
 void FramePresentation::BuildQuad(int32_t clientHeight) {
   const float height = static_cast<float>(clientHeight);
-  quad_ = std::make_unique<Quad>(Quad::PlaneXY, Vector2{height * kPictureAspect * 0.5f, height * 0.5f});
-  const float left = kActiveLeft / canvasWidth_;
-  const float right = (kActiveLeft + kActiveWidth) / canvasWidth_;
-  const float top = kActiveTop / canvasHeight_;
-  const float bottom = (kActiveTop + kActiveHeight) / canvasHeight_;
-  quad_->SetTexCoords({{{left, top}, {left, bottom}, {right, bottom}, {right, top}}});
+  quad_ = std::make_unique<Quad>(Quad::PlaneXY, Vector2{PictureWidth(clientHeight) * 0.5f, height * 0.5f});
 }
 
-// Every console line covers two rows of the frame buffer: the first of each pair is darkened
-// and the second left clear. The last darkened row is ((height - 3) / 2) * 2.
 void FramePresentation::Rebuild(int32_t clientHeight, float scanlineAlpha) {
   BuildQuad(clientHeight);
-  overlayAlpha_ = scanlineAlpha;
-  Texture& texture = scanlines_.texture;
-  const auto width = static_cast<size_t>(texture.GetWidth());
-  const int32_t height = texture.GetHeight();
-  std::vector<uint32_t> picture(width * height, 0);
-  const uint32_t dark = Colour{0.0f, 0.0f, 0.0f, scanlineAlpha}.Pack();
-  const int32_t darkRows = (height - 3) / 2 + 1;
-  for (int32_t row = 0; row < darkRows; ++row) {
-    std::fill_n(picture.begin() + 2 * row * width, width, dark);
+  scanlineAlpha_ = scanlineAlpha;
+  darkened_ = DarkenedComponents(scanlineAlpha);
+  Upload();
+}
+
+void FramePresentation::FollowScanlines(float scanlineAlpha) {
+  if (scanlineAlpha == scanlineAlpha_) return;
+  scanlineAlpha_ = scanlineAlpha;
+  darkened_ = DarkenedComponents(scanlineAlpha);
+  Upload();
+}
+
+// The first row of each pair darkened, the second as it is; the fourth byte of every pixel, 0
+// in the picture, stays 0.
+void FramePresentation::Upload() {
+  for (uint32_t line = 0; line < kPictureShownLines; ++line) {
+    const uint32_t* from = &last_[static_cast<size_t>(line) * kPictureMaxWidth];
+    uint32_t* dark = &rows_[static_cast<size_t>(kRowsPerLine * line) * kTextureWidth];
+    for (uint32_t x = 0; x < kPictureMaxWidth; ++x) {
+      const uint32_t pixel = from[x];
+      dark[x] = static_cast<uint32_t>(darkened_[pixel >> 16 & 0xFF]) << 16 |
+                static_cast<uint32_t>(darkened_[pixel >> 8 & 0xFF]) << 8 | darkened_[pixel & 0xFF];
+    }
+    std::memcpy(dark + kTextureWidth, from, kPictureMaxWidth * sizeof(uint32_t));
   }
-  texture.SetPixels(Texture::BGRA, false, picture.data());
+  picture_.texture.SetPixels(Texture::BGRA, false, rows_.data());
 }
 
-void FramePresentation::Render(Renderer& renderer, const vyr::render::Camera& camera,
-                               vyr::thread::CriticalSection& frameLock, const uint32_t* frameBuffer,
-                               float scanlineAlpha) {
-  TexturedMaterial& picture = ring_[ringIndex_];
-  {
-    std::lock_guard lock(frameLock);
-    picture.texture.SetPixels(Texture::BGRA, false, frameBuffer);
+// Drawn without blending: the picture covers its quad whole.
+void FramePresentation::Render(Renderer& renderer, const vyr::render::Camera& camera, const uint32_t* pixels) {
+  if (pixels != nullptr) {
+    std::memcpy(last_.data(), pixels, kShownPixels * sizeof(uint32_t));
+    Upload();
   }
-  // Drawn without blending: the frame buffer's fourth byte, always 0, lands in the alpha.
-  Draw(renderer, camera, picture.material, kPictureDepth, Renderer::BlendOff);
-  ringIndex_ = (ringIndex_ + 1) % kRingSize;
-  if (scanlineAlpha > 0.0f) Draw(renderer, camera, scanlines_.material, kOverlayDepth, Renderer::BlendTranslucent);
-}
-
-void FramePresentation::RenderLast(Renderer& renderer, const vyr::render::Camera& camera) {
-  const TexturedMaterial& picture = ring_[(ringIndex_ + kRingSize - 1) % kRingSize];
-  Draw(renderer, camera, picture.material, kPictureDepth, Renderer::BlendOff);
-  if (overlayAlpha_ > 0.0f) Draw(renderer, camera, scanlines_.material, kOverlayDepth, Renderer::BlendTranslucent);
-}
-
-void FramePresentation::Draw(Renderer& renderer, const vyr::render::Camera& camera,
-                             const vyr::render::Material& material, float depth, int32_t blending) {
   vyr::render::Entity placement;
-  placement.SetPosition({0.0f, 0.0f, depth});
-  material.Bind(placement.GetTransform(), camera.GetViewMatrix(), renderer.GetProjectionMatrix());
-  renderer.SetAlphaBlending(blending);
+  placement.SetPosition({0.0f, 0.0f, kPictureDepth});
+  picture_.material.Bind(placement.GetTransform(), camera.GetViewMatrix(), renderer.GetProjectionMatrix());
+  renderer.SetAlphaBlending(Renderer::BlendOff);
   renderer.DrawVertexBuffer(quad_->GetVertexBuffer(), quad_->GetIndexBuffer());
-  material.Unbind();
+  picture_.material.Unbind();
 }

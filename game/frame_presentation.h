@@ -3,57 +3,65 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "console/picture.h"
 #include "vyr/render/entity.h"
 #include "vyr/render/material.h"
 #include "vyr/render/primitive.h"
 #include "vyr/render/renderer.h"
 #include "vyr/render/texture_opengl.h"
-#include "vyr/thread/critical_section.h"
 
-// The console's picture on screen. Once per main-loop frame the finished frame buffer is copied,
-// under the frame lock, into the next texture of a ring, and drawn on a quad 1.4 times as wide as
-// the window is high, centred, with an optional overlay that darkens every other row.
+// The console's picture on screen: its shown lines on a quad 1.4 times as wide as the window is
+// high, centred, scaled without smoothing, every console line as two rows of which the first is
+// darkened by the scanline strength.
+//
+// The scanlines are put into the picture as it is uploaded (a texture of two rows per console
+// line), so one opaque pass draws the whole look: no overlay blended over the picture, which on a
+// renderer without a graphics processor would cost another pass over every pixel it covers.
 class FramePresentation {
  public:
-  static constexpr int32_t kRingSize = 6;
+  // The picture's width per unit of height: 320 × 224 console pixels shown at the shape of a
+  // television picture.
+  static constexpr float kPictureAspect = static_cast<float>(kPictureShownLines) * 2.0f / kPictureMaxWidth;
+  // Texture rows per console line.
+  static constexpr int32_t kRowsPerLine = 2;
 
-  // Textures of the frame buffer's size (the canvas at 2 × 2), their materials and the picture
-  // quad for a window of the given client height. The overlay's rows are drawn by Rebuild.
-  FramePresentation(int32_t canvasWidth, int32_t canvasHeight, int32_t clientHeight);
+  // The picture texture and quad for a window of the given client height, scanlines off.
+  explicit FramePresentation(int32_t clientHeight);
 
-  // After any change of the window's size or of the overlay's strength (0.0 to 1.0).
+  // The picture's width on screen for a window of the given client height.
+  static float PictureWidth(int32_t clientHeight) { return static_cast<float>(clientHeight) * kPictureAspect; }
+
+  // After any change of the window's size or of the scanline strength (0.0 to 1.0); the picture
+  // shown last takes the new strength at once.
   void Rebuild(int32_t clientHeight, float scanlineAlpha);
+  // The strength alone, for a setting that may change while the picture is shown: nothing is
+  // done unless it changed.
+  void FollowScanlines(float scanlineAlpha);
 
-  // Uploads the frame buffer (1824 × 1048 pixels, 0x00RRGGBB) into the next ring texture under
-  // the frame lock and draws it, then the overlay when scanlineAlpha is above 0.
-  void Render(vyr::render::Renderer& renderer, const vyr::render::Camera& camera,
-              vyr::thread::CriticalSection& frameLock, const uint32_t* frameBuffer, float scanlineAlpha);
-  // Draws the picture uploaded last once more, with the overlay as last built: the game standing
-  // still. Needs one Render before it.
-  void RenderLast(vyr::render::Renderer& renderer, const vyr::render::Camera& camera);
+  // Uploads a new picture (kPictureMaxWidth pixels a row, 0x00RRGGBB, at least the shown lines)
+  // when one is given, then draws the picture uploaded last: with none given, the game standing
+  // still.
+  void Render(vyr::render::Renderer& renderer, const vyr::render::Camera& camera, const uint32_t* pixels);
 
-  int32_t GetRingIndex() const { return ringIndex_; }
-  vyr::render::TextureOpenGL& GetRingTexture(int32_t index) { return ring_[index].texture; }
-  vyr::render::TextureOpenGL& GetScanlineTexture() { return scanlines_.texture; }
+  vyr::render::TextureOpenGL& GetTexture() { return picture_.texture; }
   const vyr::render::Quad& GetPictureQuad() const { return *quad_; }
 
  private:
+  void BuildQuad(int32_t clientHeight);
+  void Upload();
+
   struct TexturedMaterial {
     vyr::render::TextureOpenGL texture;
     vyr::render::Material material;
   };
-
-  void CreateTexture(TexturedMaterial& target, bool usePixelBuffer);
-  void BuildQuad(int32_t clientHeight);
-  void Draw(vyr::render::Renderer& renderer, const vyr::render::Camera& camera, const vyr::render::Material& material,
-            float depth, int32_t blending);
-
-  int32_t canvasWidth_;
-  int32_t canvasHeight_;
-  TexturedMaterial scanlines_;
-  std::array<TexturedMaterial, kRingSize> ring_;
-  int32_t ringIndex_ = 0;
-  float overlayAlpha_ = 0.0f;
+  TexturedMaterial picture_;
   std::unique_ptr<vyr::render::Quad> quad_;
+  // The shown lines of the picture last given, kept for a change of the strength.
+  std::vector<uint32_t> last_;
+  // Each component value as the darkened row shows it, at this strength.
+  float scanlineAlpha_ = 0.0f;
+  std::array<uint8_t, 256> darkened_{};
+  std::vector<uint32_t> rows_;
 };

@@ -6,11 +6,11 @@
 
 namespace {
 
-uint32_t ReadWatched(uint32_t address, int32_t size) {
+uint32_t ReadWatched(Console& console, uint32_t address, int32_t size) {
   switch (size) {
-    case 1: return m68kReadByte(address);
-    case 2: return m68kReadWord(address);
-    case 4: return static_cast<uint32_t>(m68kReadWord(address)) << 16 | m68kReadWord(address + 2);
+    case 1: return busReadByte(console, address);
+    case 2: return busReadWord(console, address);
+    case 4: return busReadLong(console, address);
     default: return 0;
   }
 }
@@ -21,12 +21,12 @@ void MemoryWatchList::Add(uint32_t address, int32_t size, Callback callback) {
   watches_.push_back(MemoryWatch{address, size, 0, std::move(callback)});
 }
 
-void MemoryWatchList::Poll(vyr::thread::CriticalSection& frameLock) {
+void MemoryWatchList::Poll(Console& console, vyr::thread::CriticalSection& frameLock) {
   for (MemoryWatch& watch : watches_) {
     uint32_t value;
     {
       std::lock_guard lock(frameLock);
-      value = ReadWatched(watch.address, watch.size);
+      value = ReadWatched(console, watch.address, watch.size);
     }
     if (value == watch.lastValue) continue;
     watch.lastValue = value;

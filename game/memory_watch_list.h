@@ -6,6 +6,8 @@
 
 #include "vyr/thread/critical_section.h"
 
+struct Console;
+
 // Locations of the emulated 68000's address space that the host watches for changes: the way the
 // running game asks the host for something without any port of its own.
 class MemoryWatchList {
@@ -22,10 +24,10 @@ class MemoryWatchList {
   // The last value starts at 0, so the first nonzero value counts as a change.
   void Add(uint32_t address, int32_t size, Callback callback);
 
-  // Reads every watched location through the 68000 bus, in the order of registration, each read
-  // under the frame lock; a watch whose value differs from its last value keeps the new one and
-  // runs its callback with the lock released. A callback thus runs at most once per poll.
-  void Poll(vyr::thread::CriticalSection& frameLock);
+  // Reads every watched location through the console's 68000 bus, in the order of registration,
+  // each read under the frame lock; a watch whose value differs from its last value keeps the new
+  // one and runs its callback with the lock released. A callback thus runs at most once per poll.
+  void Poll(Console& console, vyr::thread::CriticalSection& frameLock);
 
   const std::vector<MemoryWatch>& GetWatches() const { return watches_; }
 

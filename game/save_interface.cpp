@@ -17,19 +17,12 @@ constexpr uint32_t kLevelIndexOffset = 0x65;    // from the level's data
 // In the cartridge: one long level address per level index.
 constexpr uint32_t kLevelTable = 0x034146;
 
-uint32_t ReadLongAsWords(uint32_t address) {
-  return static_cast<uint32_t>(m68kReadWord(address)) << 16 | m68kReadWord(address + 2);
-}
 
-void WriteWordAsBytes(uint32_t address, uint16_t value) {
-  m68kWriteByte(address, static_cast<uint8_t>(value >> 8));
-  m68kWriteByte(address + 1, static_cast<uint8_t>(value));
-}
 
 }  // namespace
 
-SaveInterface::SaveInterface(SettingsStore& store, vyr::thread::CriticalSection& frameLock)
-    : store_(store), frameLock_(frameLock) {
+SaveInterface::SaveInterface(SettingsStore& store, Console& console, vyr::thread::CriticalSection& frameLock)
+    : store_(store), console_(console), frameLock_(frameLock) {
   store_.LoadSaveData(slots_);
   const bool noSlot = slots_.empty();
   if (slots_.size() < kSystemSlotCount) slots_.resize(kSystemSlotCount, SaveSlot::MakeDefault());
@@ -51,15 +44,15 @@ void SaveInterface::SaveCurrentSlot() {
     slot.serialiseData.clear();
     slot.serialiseData.reserve(SaveSlot::kSerialiseDataSize);
     for (uint32_t i = 0; i < SaveSlot::kSerialiseDataSize; ++i) {
-      slot.serialiseData.push_back(m68kReadByte(kGameStateBlock + i));
+      slot.serialiseData.push_back(busReadByte(console_, kGameStateBlock + i));
     }
     slot.gameType = 1;
-    slot.password = ReadLongAsWords(kPassword);
-    slot.firefliesAct = m68kReadWord(kFirefliesAct);
-    slot.firefliesGame = m68kReadWord(kFirefliesGame);
-    slot.levelAddr = ReadLongAsWords(kLevelAddress);
-    slot.levelIdx = m68kReadByte((slot.levelAddr + kLevelIndexOffset) & 0xFFFFFF);
-    slot.saveVersion = m68kReadWord(kSaveVersion);
+    slot.password = busReadLong(console_, kPassword);
+    slot.firefliesAct = busReadWord(console_, kFirefliesAct);
+    slot.firefliesGame = busReadWord(console_, kFirefliesGame);
+    slot.levelAddr = busReadLong(console_, kLevelAddress);
+    slot.levelIdx = busReadByte(console_, (slot.levelAddr + kLevelIndexOffset) & 0xFFFFFF);
+    slot.saveVersion = busReadWord(console_, kSaveVersion);
   }
   store_.SaveSaveData(slots_);
 }
@@ -70,12 +63,12 @@ void SaveInterface::RestoreCurrentSlot() {
   // A block of another length (a file from elsewhere) is not the game's: the rest still goes back.
   if (slot.serialiseData.size() == SaveSlot::kSerialiseDataSize) {
     for (uint32_t i = 0; i < SaveSlot::kSerialiseDataSize; ++i) {
-      m68kWriteByte(kGameStateBlock + i, slot.serialiseData[i]);
+      busWriteByte(console_, kGameStateBlock + i, slot.serialiseData[i]);
     }
   }
-  WriteWordAsBytes(kSaveVersion, slot.saveVersion);
-  m68kWriteLong(kPassword, slot.password);
-  WriteWordAsBytes(kFirefliesAct, slot.firefliesAct);
-  WriteWordAsBytes(kFirefliesGame, slot.firefliesGame);
-  m68kWriteLong(kLevelAddress, ReadLongAsWords(kLevelTable + 4 * slot.levelIdx));
+  busWriteWord(console_, kSaveVersion, slot.saveVersion);
+  busWriteLong(console_, kPassword, slot.password);
+  busWriteWord(console_, kFirefliesAct, slot.firefliesAct);
+  busWriteWord(console_, kFirefliesGame, slot.firefliesGame);
+  busWriteLong(console_, kLevelAddress, busReadLong(console_, kLevelTable + 4 * slot.levelIdx));
 }

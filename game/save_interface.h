@@ -8,11 +8,13 @@
 #include "game/settings_store.h"
 #include "vyr/thread/critical_section.h"
 
+struct Console;
+
 // The host's half of the game's save interface. The game asks for a save by changing the word at
 // 0xFF2E5A, and for its progress back by changing the byte at 0xFF2E58 or 0xFF2E59; the host then
 // copies fixed work-RAM locations into the current slot and writes savedata.dat, or copies the
-// slot back into work RAM. Every copy goes through the 68000 bus under the frame lock, so it never
-// meets a half-emulated frame; the file is written after the lock is released.
+// slot back into work RAM. Every copy goes through the console's 68000 bus under the frame lock,
+// so it never meets a half-emulated frame; the file is written after the lock is released.
 class SaveInterface {
  public:
   static constexpr uint32_t kSaveTrigger = 0xFF2E5A;     // word
@@ -23,8 +25,8 @@ class SaveInterface {
   // Loads savedata.dat and tops the slots up with default ones to the three the game uses. When
   // the file is not there or yields no slot, writes the slots at once; a file that is there but
   // cannot be read waits for the game's first save, which keeps it aside (see SettingsStore).
-  // The store outlives this object; the console's bus must be built before the first copy.
-  SaveInterface(SettingsStore& store, vyr::thread::CriticalSection& frameLock);
+  // The store and the console outlive this object.
+  SaveInterface(SettingsStore& store, Console& console, vyr::thread::CriticalSection& frameLock);
   // The watches refer to this object.
   SaveInterface(const SaveInterface&) = delete;
   SaveInterface& operator=(const SaveInterface&) = delete;
@@ -45,6 +47,7 @@ class SaveInterface {
 
  private:
   SettingsStore& store_;
+  Console& console_;
   vyr::thread::CriticalSection& frameLock_;
   std::vector<SaveSlot> slots_;
 };

@@ -5,6 +5,7 @@
 # a warm-up. Reports the rates of its own title line, the frames it presented, the main thread's
 # CPU time per presented frame, the audio blocks queued and dropped, and its memory.
 #   tools/measure-play.sh [SECONDS] [WIDTHxHEIGHT]
+# BUILD_DIR names another build folder to measure (built by its owner), build/release by default.
 # The upload of a frame and the drawing of one are measured on their own by
 # build/release/tests/render/presentation_benchmark.
 # The machine's load is printed too: the figures mean little on a busy machine.
@@ -13,9 +14,11 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 screen=${2:-1920x1080}
-build=build/release
-cmake --preset release >/dev/null
-cmake --build --preset release --target farrowdell background_picture play_counters >/dev/null
+build=${BUILD_DIR:-build/release}
+if [ -z "${BUILD_DIR:-}" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target farrowdell background_picture play_counters >/dev/null
+fi
 
 work=$(mktemp -d)
 xvfb_pid=""

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/bus/bus_state.h"
-#include "console/diagnostics.h"
-
-BackupRam backupRam;
+#include "console/console.h"
 
 namespace {
 
@@ -29,26 +26,25 @@ constexpr uint8_t kNoBackupRam = 0x08;
 constexpr uint8_t kEvenLane = 0x10;
 
 // An image whose length is not a whole number of banks reads as zeros past its end.
-uint8_t ImageByte(uint32_t address) {
-  return address < busState.imageLength ? busState.image[address] : 0;
+uint8_t ImageByte(const BusState& bus, uint32_t address) {
+  return address < bus.imageLength ? bus.image[address] : 0;
 }
 
-uint8_t RomRead(uint32_t address, uint32_t, uint32_t) { return ImageByte(address); }
+uint8_t RomRead(Console& console, uint32_t address, uint32_t, uint32_t) { return ImageByte(console.bus, address); }
 
-uint16_t RomWordRead(uint32_t address) {
-  if (address + 1 < busState.imageLength) {
-    return static_cast<uint16_t>(busState.image[address] << 8 | busState.image[address + 1]);
-  }
-  return static_cast<uint16_t>(ImageByte(address) << 8);
+uint16_t RomWordRead(Console& console, uint32_t address) {
+  const BusState& bus = console.bus;
+  if (address + 1 < bus.imageLength) return static_cast<uint16_t>(bus.image[address] << 8 | bus.image[address + 1]);
+  return static_cast<uint16_t>(ImageByte(bus, address) << 8);
 }
 
-const uint8_t* RomPointer(uint32_t address) {
-  if (address >= busState.imageLength) return busBadDmaSource(address);
-  return busState.image + address;
+const uint8_t* RomPointer(Console& console, uint32_t address) {
+  if (address >= console.bus.imageLength) return busBadDmaSource(console, address);
+  return console.bus.image + address;
 }
 
 // The buffer index of a byte the device drives, or -1 when the access misses.
-int64_t BackupRamIndex(uint32_t address) {
+int64_t BackupRamIndex(const BackupRam& backupRam, uint32_t address) {
   if (address < backupRam.first || address > backupRam.last) return -1;
   const bool odd = (address & 1) != 0;
   if (!(odd ? backupRam.oddLane : backupRam.evenLane)) return -1;
@@ -56,20 +52,20 @@ int64_t BackupRamIndex(uint32_t address) {
   return backupRam.oddLane && backupRam.evenLane ? distance : distance / 2;
 }
 
-uint8_t BackupRamRead(uint32_t address, uint32_t, uint32_t) {
-  const int64_t index = BackupRamIndex(address);
-  return index < 0 ? 0 : backupRam.buffer[static_cast<size_t>(index)];
+uint8_t BackupRamRead(Console& console, uint32_t address, uint32_t, uint32_t) {
+  const int64_t index = BackupRamIndex(console.backupRam, address);
+  return index < 0 ? 0 : console.backupRam.buffer[static_cast<size_t>(index)];
 }
 
-void BackupRamWrite(uint32_t address, uint32_t, uint32_t, uint8_t value) {
-  const int64_t index = BackupRamIndex(address);
+void BackupRamWrite(Console& console, uint32_t address, uint32_t, uint32_t, uint8_t value) {
+  const int64_t index = BackupRamIndex(console.backupRam, address);
   if (index < 0) {
-    if (diagnosticShow(kDiagUnmappedSramWrite)) {
+    if (diagnosticShow(console.diagnostics, kDiagUnmappedSramWrite)) {
       std::printf("Byte 0x%02X written to unmapped SRAM address 0x%08X\n", value, address);
     }
     return;
   }
-  backupRam.buffer[static_cast<size_t>(index)] = value;
+  console.backupRam.buffer[static_cast<size_t>(index)] = value;
 }
 
 uint32_t HeaderLong(const uint8_t* image, uint32_t length, uint32_t offset) {
@@ -88,27 +84,30 @@ uint32_t cartridgeBankCount(uint32_t length) {
   return std::min((length + (kBankSize - 1)) / kBankSize, kMaxRomBanks);
 }
 
-void cartridgeReadHeader(const uint8_t* image, uint32_t length) {
-  backupRam = BackupRam{};
+BackupRam cartridgeReadHeader(const uint8_t* image, uint32_t length) {
+  BackupRam backupRam;
   const uint32_t romEnd = HeaderLong(image, length, kRomEnd);
-  if (HeaderByte(image, length, kBackupRamTag) != 'R' || HeaderByte(image, length, kBackupRamTag + 1) != 'A') return;
+  if (HeaderByte(image, length, kBackupRamTag) != 'R' || HeaderByte(image, length, kBackupRamTag + 1) != 'A') {
+    return backupRam;
+  }
 
   const uint8_t lanes = HeaderByte(image, length, kBackupRamType) & kLaneMask;
-  if (lanes == kNoBackupRam) return;
+  if (lanes == kNoBackupRam) return backupRam;
   const bool bothLanes = lanes == kBothLanes;
 
   const uint32_t first = HeaderLong(image, length, kBackupRamFirst);
   const uint32_t last = HeaderLong(image, length, kBackupRamLast);
-  if (romEnd > first) return;
+  if (romEnd > first) return backupRam;
   // A range that runs backwards or past the 24-bit address space describes no device the bus
   // could reach; sizing it would wrap or ask for gigabytes.
-  if (last < first || last > kAddressSpaceEnd) return;
+  if (last < first || last > kAddressSpaceEnd) return backupRam;
 
   backupRam.first = first;
   backupRam.last = last;
   backupRam.oddLane = bothLanes || lanes != kEvenLane;
   backupRam.evenLane = bothLanes || lanes == kEvenLane;
   backupRam.buffer.assign(bothLanes ? last - first + 1 : (last - first) / 2 + 1, 0);
+  return backupRam;
 }
 
 void cartridgeMapRom(BusTables& tables, uint32_t bankCount) {
@@ -122,7 +121,7 @@ void cartridgeMapRom(BusTables& tables, uint32_t bankCount) {
 }
 
 // Word reads keep their entry: two byte reads, or the image in a bank that is also ROM.
-void cartridgeMapBackupRam(BusTables& tables) {
+void cartridgeMapBackupRam(BusTables& tables, const BackupRam& backupRam) {
   if (backupRam.buffer.empty()) return;
   const uint32_t firstBank = (backupRam.first >> 16) & kLastBank;
   const uint32_t bankCount = static_cast<uint32_t>(backupRam.buffer.size()) / kBankSize + 1;

@@ -1,10 +1,8 @@
 #include "console/bus/io_ports.h"
 
-#include "console/bus/bus.h"
-#include "console/z80/z80.h"
-#include "vyr/memory/memory.h"
+#include <cstring>
 
-IoPorts ioPorts;
+#include "console/console.h"
 
 namespace {
 
@@ -29,20 +27,20 @@ bool IsOneOf(uint32_t reg, const uint32_t (&list)[3]) { return reg == list[0] ||
 // The three-button controller answers on the input lines of data port 1: the lines of the byte
 // that TH (bit 6) selects, low while their button is held. Output lines and bit 7 read back what
 // the game wrote.
-uint8_t RefreshData1() {
-  uint8_t& data = ioPorts.registers[kData1];
+uint8_t RefreshData1(IoPorts& io) {
+  uint8_t& data = io.registers[kData1];
   const bool th = (data & 0x40) != 0;
-  const uint8_t lines = static_cast<uint8_t>(th ? ioPorts.controller >> 8 : ioPorts.controller);
-  const uint8_t outputs = ioPorts.registers[kControl1] | 0x80;
+  const uint8_t lines = static_cast<uint8_t>(th ? io.controller >> 8 : io.controller);
+  const uint8_t outputs = io.registers[kControl1] | 0x80;
   data = static_cast<uint8_t>(~(outputs | lines) | (data & outputs));
   return data;
 }
 
-void WriteRegister(uint32_t reg, uint8_t value) {
-  uint8_t& stored = ioPorts.registers[reg];
+void WriteRegister(IoPorts& io, uint32_t reg, uint8_t value) {
+  uint8_t& stored = io.registers[reg];
   if (reg >= kData1 && reg <= kData3) {
     // Lines set as outputs, and bit 7, take the written bits; input lines keep their value.
-    const uint8_t control = ioPorts.registers[reg + (kControl1 - kData1)];
+    const uint8_t control = io.registers[reg + (kControl1 - kData1)];
     stored = static_cast<uint8_t>((value & (control | 0x80)) | (stored & ~control & 0x7F));
   } else if (IsOneOf(reg, kSerialControl)) {
     stored = static_cast<uint8_t>((value & 0xF0) | (stored & 0x0F));
@@ -53,33 +51,31 @@ void WriteRegister(uint32_t reg, uint8_t value) {
 
 }  // namespace
 
-void ioReset() {
-  vyr::memory::MemSet(ioPorts.registers, 0, sizeof ioPorts.registers);
-  ioPorts.registers[kVersion] = kVersionValue;
-  for (uint32_t reg = kData1; reg <= kData3; reg += 2) ioPorts.registers[reg] = 0x7F;
-  for (uint32_t reg : kSerialTransmit) ioPorts.registers[reg] = 0xFF;
+void ioReset(IoPorts& io) {
+  std::memset(io.registers, 0, sizeof io.registers);
+  io.registers[kVersion] = kVersionValue;
+  for (uint32_t reg = kData1; reg <= kData3; reg += 2) io.registers[reg] = 0x7F;
+  for (uint32_t reg : kSerialTransmit) io.registers[reg] = 0xFF;
 }
 
-uint8_t ioRead(uint32_t, uint32_t, uint32_t offset) {
+uint8_t ioRead(Console& console, uint32_t, uint32_t, uint32_t offset) {
   if (offset < 0x20) {
-    if (offset == kData1) return RefreshData1();
-    return ioPorts.registers[(offset & 0x1E) + 1];
+    if (offset == kData1) return RefreshData1(console.io);
+    return console.io.registers[(offset & 0x1E) + 1];
   }
   switch (offset) {
-    case kZ80BusRequest: return z80BusRequestRead();
+    case kZ80BusRequest: return z80BusRequestRead(console);
     case kZ80BusRequestLow: return 0;
     default: return 0xFF;
   }
 }
 
-void ioWrite(uint32_t, uint32_t, uint32_t offset, uint8_t value) {
+void ioWrite(Console& console, uint32_t, uint32_t, uint32_t offset, uint8_t value) {
   if (offset < 0x20) {
-    WriteRegister((offset & 0x1E) + 1, value);
+    WriteRegister(console.io, (offset & 0x1E) + 1, value);
   } else if (offset == kZ80BusRequest) {
-    z80BusRequestWrite(value);
+    z80BusRequestWrite(console, value);
   } else if (offset == kZ80Reset) {
-    z80ResetWrite(value);
+    z80ResetWrite(console, value);
   }
 }
-
-void busSetControllerState(uint16_t buttons) { ioPorts.controller = buttons; }

@@ -1,54 +1,43 @@
 #include "console/bus/odd_access.h"
 
-#include "console/bus/bus_state.h"
-#include "console/m68k/m68k.h"
-
-uint32_t busOddAccessMask = 0;
-
-namespace {
-
-OddAccess kept[kOddAccessesKept];
-uint32_t count = 0;
-// A long access is made of two word accesses, both at odd addresses once the first is: the long
-// is noted, its halves are not.
-uint32_t halvesToSkip = 0;
-
-}  // namespace
+#include "console/console.h"
 
 // The 68000 has fetched the opcode and the extension words that the access needed, so the
 // instruction starts at most 10 bytes before the program counter: the nearest word there that
-// holds the opcode. Read through the tables, which neither counts as a bus effect nor comes back
+// holds the opcode. Read through the tables, which neither counts as an effect nor comes back
 // here.
-uint32_t busInstructionAddress() {
-  const M68kState& cpu = m68kState();
+uint32_t busInstructionAddress(Console& console) {
+  const M68kState& cpu = console.m68k;
   for (uint32_t back = 2; back <= 10; back += 2) {
     const uint32_t address = (cpu.pc - back) & 0xFFFFFF;
-    if (busState.tables.wordRead[address >> 16](address) == cpu.opcode) return address;
+    if (console.bus.tables.wordRead[address >> 16](console, address) == cpu.opcode) return address;
   }
   return (cpu.pc - 2) & 0xFFFFFF;
 }
 
-void busRecordOddAccesses(bool on) {
-  busOddAccessMask = on ? 1 : 0;
-  count = 0;
-  halvesToSkip = 0;
+void busRecordOddAccesses(Console& console, bool on) {
+  OddAccessLog& log = console.oddAccesses;
+  log.mask = on ? 1 : 0;
+  log.count = 0;
+  log.halvesToSkip = 0;
 }
 
-void busNoteOddAccess(uint32_t address, uint32_t size, bool write) {
-  if (halvesToSkip > 0) {
-    --halvesToSkip;
+void busNoteOddAccess(Console& console, uint32_t address, uint32_t size, bool write) {
+  OddAccessLog& log = console.oddAccesses;
+  if (log.halvesToSkip > 0) {
+    --log.halvesToSkip;
     return;
   }
-  if (size == 4) halvesToSkip = 2;
-  if (count < kOddAccessesKept) {
-    const M68kState& cpu = m68kState();
+  if (size == 4) log.halvesToSkip = 2;
+  if (log.count < kOddAccessesKept) {
+    const M68kState& cpu = console.m68k;
     // Every fetch reads at the program counter, and an odd one means the program jumped there.
     const bool fetch = (address & 0xFFFFFF) == (cpu.pc & 0xFFFFFF);
-    kept[count] = {fetch ? cpu.pc & 0xFFFFFF : busInstructionAddress(), address & 0xFFFFFF,
-                   fetch ? uint16_t{0} : cpu.opcode, static_cast<uint8_t>(size), write};
+    log.kept[log.count] = {fetch ? cpu.pc & 0xFFFFFF : busInstructionAddress(console), address & 0xFFFFFF,
+                           fetch ? uint16_t{0} : cpu.opcode, static_cast<uint8_t>(size), write};
   }
-  ++count;
+  ++log.count;
 }
 
-uint32_t busOddAccessCount() { return count; }
-const OddAccess& busOddAccess(uint32_t index) { return kept[index]; }
+uint32_t busOddAccessCount(const Console& console) { return console.oddAccesses.count; }
+const OddAccess& busOddAccess(const Console& console, uint32_t index) { return console.oddAccesses.kept[index]; }

@@ -18,15 +18,26 @@ struct OddAccess {
 // The first accesses are kept in full; after them only the count grows.
 inline constexpr uint32_t kOddAccessesKept = 16;
 
-// 1 while the record is on, else 0; the bus notes an access whose address has this bit set.
-extern uint32_t busOddAccessMask;
+struct Console;
+
+// A console's record; a tool's, not part of the emulated state.
+struct OddAccessLog {
+  // 1 while the record is on, else 0; the 68000's accesses whose address has this bit set are
+  // noted.
+  uint32_t mask = 0;
+  OddAccess kept[kOddAccessesKept] = {};
+  uint32_t count = 0;
+  // A long access is made of two word accesses, both at odd addresses once the first is: the long
+  // is noted, its halves are not.
+  uint32_t halvesToSkip = 0;
+};
 
 // Turning the record on empties it.
-void busRecordOddAccesses(bool on);
-// Called by the bus for a word or long access whose address matches the mask.
-void busNoteOddAccess(uint32_t address, uint32_t size, bool write);
-uint32_t busOddAccessCount();
+void busRecordOddAccesses(Console& console, bool on);
+// Called for a word or long access of the 68000's whose address matches the mask.
+void busNoteOddAccess(Console& console, uint32_t address, uint32_t size, bool write);
+uint32_t busOddAccessCount(const Console& console);
 // The address of the instruction the 68000 is executing, during one of its accesses.
-uint32_t busInstructionAddress();
+uint32_t busInstructionAddress(Console& console);
 // One of the kept accesses, in the order they happened; index < min(count, kOddAccessesKept).
-const OddAccess& busOddAccess(uint32_t index);
+const OddAccess& busOddAccess(const Console& console, uint32_t index);

@@ -1,13 +1,11 @@
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
 
-#include "console/m68k/cpu.h"
+#include "console/fatal.h"
 #include "console/m68k/handlers.h"
 #include "console/m68k/instruction_list.h"
-#include "vyr/debug/debug.h"
-
-M68kDecodeEntry m68kDecodeTable[0x10000];
 
 namespace {
 
@@ -33,7 +31,7 @@ struct Layout {
 Layout Analyse(const M68kDescription& description) {
   const char* pattern = description.pattern;
   if (std::strlen(pattern) != kPatternLength) {
-    vyr::debug::error << "m68kInit() - Pattern " << pattern << " is not 16 characters" << vyr::debug::end;
+    consoleFatal("m68kBuildDecodeTable() - Pattern %s is not 16 characters", pattern);
   }
   Layout layout;
   for (uint32_t i = 0; i < kPatternLength; ++i) {
@@ -47,7 +45,7 @@ Layout Analyse(const M68kDescription& description) {
     const bool continuesField = i > 0 && pattern[i - 1] == c;
     if (!continuesField) {
       if (layout.fieldCount == kMaxFields) {
-        vyr::debug::error << "m68kInit() - Pattern " << pattern << " has more than 8 fields" << vyr::debug::end;
+        consoleFatal("m68kBuildDecodeTable() - Pattern %s has more than 8 fields", pattern);
       }
       ++layout.fieldCount;
     }
@@ -60,8 +58,7 @@ Layout Analyse(const M68kDescription& description) {
     const M68kPatternList& list = description.fields[f];
     for (uint32_t p = 0; p < list.count; ++p) {
       if (std::strlen(list.patterns[p]) != layout.fields[f].width) {
-        vyr::debug::error << "m68kInit() - Field pattern " << list.patterns[p] << " does not fit " << pattern
-                          << vyr::debug::end;
+        consoleFatal("m68kBuildDecodeTable() - Field pattern %s does not fit %s", list.patterns[p], pattern);
       }
     }
   }
@@ -106,13 +103,11 @@ bool FieldsAccept(const M68kDescription& description, const Layout& layout, uint
   return true;
 }
 
-void Claim(const M68kDescription& description, const Layout& layout, uint16_t opcode) {
-  M68kDecodeEntry& entry = m68kDecodeTable[opcode];
+void Claim(M68kDecodeEntry* table, const M68kDescription& description, const Layout& layout, uint16_t opcode) {
+  M68kDecodeEntry& entry = table[opcode];
   if (entry.description != nullptr) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%04X", opcode);
-    vyr::debug::error << "m68kInit() - Opcode " << hex << " is claimed by "
-                      << entry.description->mnemonic << " and " << description.mnemonic << vyr::debug::end;
+    consoleFatal("m68kBuildDecodeTable() - Opcode 0x%04X is claimed by %s and %s", opcode, entry.description->mnemonic,
+                 description.mnemonic);
   }
   entry.handler = description.handler;
   entry.description = &description;
@@ -125,10 +120,8 @@ void Claim(const M68kDescription& description, const Layout& layout, uint16_t op
 
 }  // namespace
 
-void m68kInit() { m68kBuildDecodeTable(m68kInstructionList, kM68kFormCount); }
-
-void m68kBuildDecodeTable(const M68kDescription* list, uint32_t count) {
-  for (M68kDecodeEntry& entry : m68kDecodeTable) entry = {m68kOpIllegal, nullptr, {0, 0, 0, 0}, 0};
+void m68kBuildDecodeTable(const M68kDescription* list, uint32_t count, M68kDecodeEntry* table) {
+  for (uint32_t opcode = 0; opcode < kM68kOpcodes; ++opcode) table[opcode] = {m68kOpIllegal, nullptr, {0, 0, 0, 0}, 0};
 
   for (const M68kDescription& description : std::span(list, count)) {
     const Layout layout = Analyse(description);
@@ -137,9 +130,16 @@ void m68kBuildDecodeTable(const M68kDescription* list, uint32_t count) {
       for (uint32_t i = 0; i < layout.letterCount; ++i) {
         if (k >> i & 1) opcode = static_cast<uint16_t>(opcode | 1u << layout.letterBits[i]);
       }
-      if (FieldsAccept(description, layout, opcode)) Claim(description, layout, opcode);
+      if (FieldsAccept(description, layout, opcode)) Claim(table, description, layout, opcode);
     }
   }
 }
 
-const M68kDecodeEntry& m68kDecode(uint16_t opcode) { return m68kDecodeTable[opcode]; }
+const M68kDecodeEntry* m68kDecodeTable() {
+  static const std::unique_ptr<M68kDecodeEntry[]> table = [] {
+    auto built = std::make_unique<M68kDecodeEntry[]>(kM68kOpcodes);
+    m68kBuildDecodeTable(m68kInstructionList, kM68kFormCount, built.get());
+    return built;
+  }();
+  return table.get();
+}

@@ -6,10 +6,10 @@ namespace {
 
 // The target of BRA, BSR and Bcc: the low byte of the opcode when it is not 0, else the word
 // that follows; both count from the address just after the opcode.
-uint32_t BranchTarget(uint32_t displacement8) {
-  const uint32_t base = m68kCpu.pc;
+uint32_t BranchTarget(Console& c, uint32_t displacement8) {
+  const uint32_t base = c.m68k.pc;
   if (displacement8 != 0) return base + m68kSignExtendByte(displacement8);
-  return base + m68kSignExtendWord(m68kFetch());
+  return base + m68kSignExtendWord(m68kFetch(c));
 }
 
 // JMP and JSR pay for how the target is formed on top of its addressing cost.
@@ -30,73 +30,73 @@ uint32_t JumpExtraCost(uint32_t ea) {
   }
 }
 
-uint32_t JumpTarget(uint32_t& cost) {
-  m68kUseSize(kM68kLong);
-  const uint32_t ea = m68kCpu.fields[0];
+uint32_t JumpTarget(Console& c, uint32_t& cost) {
+  m68kUseSize(c, kM68kLong);
+  const uint32_t ea = c.m68k.fields[0];
   M68kOperand target;
-  cost += m68kAddress(target, ea, kPredecrementOther) + JumpExtraCost(ea);
+  cost += m68kAddress(c, target, ea, kPredecrementOther) + JumpExtraCost(ea);
   return target.address;
 }
 
 }  // namespace
 
-uint32_t m68kOpBra() {
-  m68kCpu.pc = BranchTarget(m68kCpu.fields[0]);
+uint32_t m68kOpBra(Console& c) {
+  c.m68k.pc = BranchTarget(c, c.m68k.fields[0]);
   return 5;
 }
 
-uint32_t m68kOpBsr() {
-  const uint32_t target = BranchTarget(m68kCpu.fields[0]);
-  m68kPushLong(m68kCpu.pc);
-  m68kCpu.pc = target;
+uint32_t m68kOpBsr(Console& c) {
+  const uint32_t target = BranchTarget(c, c.m68k.fields[0]);
+  m68kPushLong(c, c.m68k.pc);
+  c.m68k.pc = target;
   return 9;
 }
 
 // Not taken, an 8-bit displacement costs more than a word one.
-uint32_t m68kOpBcc() {
-  const uint32_t displacement8 = m68kCpu.fields[1];
-  if (m68kCondition(m68kCpu.fields[0])) {
-    m68kCpu.pc = BranchTarget(displacement8);
+uint32_t m68kOpBcc(Console& c) {
+  const uint32_t displacement8 = c.m68k.fields[1];
+  if (m68kCondition(c, c.m68k.fields[0])) {
+    c.m68k.pc = BranchTarget(c, displacement8);
     return 6;
   }
   if (displacement8 != 0) return 8;
-  m68kCpu.pc += 2;
+  c.m68k.pc += 2;
   return 6;
 }
 
 // Only the counter's low word counts down; the loop ends when it passes below zero.
-uint32_t m68kOpDbcc() {
-  const uint32_t base = m68kCpu.pc;
-  const uint32_t displacement = m68kSignExtendWord(m68kFetch());
-  if (m68kCondition(m68kCpu.fields[0])) return 5;
-  uint32_t& counter = m68kCpu.d(m68kCpu.fields[1]);
+uint32_t m68kOpDbcc(Console& c) {
+  const uint32_t base = c.m68k.pc;
+  const uint32_t displacement = m68kSignExtendWord(m68kFetch(c));
+  if (m68kCondition(c, c.m68k.fields[0])) return 5;
+  uint32_t& counter = c.m68k.d(c.m68k.fields[1]);
   const uint32_t low = (counter - 1) & 0xFFFF;
   counter = (counter & 0xFFFF0000) | low;
   if (low == 0xFFFF) return 6;
-  m68kCpu.pc = base + displacement;
+  c.m68k.pc = base + displacement;
   return 5;
 }
 
-uint32_t m68kOpJmp() {
+uint32_t m68kOpJmp(Console& c) {
   uint32_t cost = 2;
-  m68kCpu.pc = JumpTarget(cost);
+  c.m68k.pc = JumpTarget(c, cost);
   return cost;
 }
 
-uint32_t m68kOpJsr() {
+uint32_t m68kOpJsr(Console& c) {
   uint32_t cost = 6;
-  const uint32_t target = JumpTarget(cost);
-  m68kPushLong(m68kCpu.pc);
-  m68kCpu.pc = target;
+  const uint32_t target = JumpTarget(c, cost);
+  m68kPushLong(c, c.m68k.pc);
+  c.m68k.pc = target;
   return cost;
 }
 
 // The destination is read before it is written.
-uint32_t m68kOpScc() {
-  m68kUseSize(kM68kByte);
+uint32_t m68kOpScc(Console& c) {
+  m68kUseSize(c, kM68kByte);
   M68kOperand destination;
-  m68kAddress(destination, m68kCpu.fields[1], kPredecrementOther);
-  m68kRead(destination);
-  m68kWrite(destination, m68kCondition(m68kCpu.fields[0]) ? 0xFF : 0x00);
+  m68kAddress(c, destination, c.m68k.fields[1], kPredecrementOther);
+  m68kRead(c, destination);
+  m68kWrite(c, destination, m68kCondition(c, c.m68k.fields[0]) ? 0xFF : 0x00);
   return 1;
 }

@@ -21,12 +21,12 @@ constexpr uint16_t kCarryOverflow = kSrCarry | kSrOverflow;
 constexpr uint16_t kCarryOverflowExtend = kCarryOverflow | kSrExtend;
 
 // A count of 0 clears C and keeps X; X and V only change where the operation defines them.
-Outcome ShiftByCount(Kind kind, uint32_t value, uint32_t count) {
-  const uint32_t bits = m68kCpu.size * 8;
-  const uint64_t mask = m68kCpu.valueMask;
-  value &= m68kCpu.valueMask;
+Outcome ShiftByCount(Console& c, Kind kind, uint32_t value, uint32_t count) {
+  const uint32_t bits = c.m68k.size * 8;
+  const uint64_t mask = c.m68k.valueMask;
+  value &= c.m68k.valueMask;
   const bool negative = Bit(value, bits - 1);
-  const bool extend = (m68kCpu.sr & kSrExtend) != 0;
+  const bool extend = (c.m68k.sr & kSrExtend) != 0;
 
   if (count == 0) {
     const bool throughExtend = kind == Kind::kRoxl || kind == Kind::kRoxr;
@@ -47,7 +47,7 @@ Outcome ShiftByCount(Kind kind, uint32_t value, uint32_t count) {
     }
     case Kind::kAsr: {
       const int64_t signedValue = negative ? static_cast<int64_t>(value | ~mask) : value;
-      if (count >= bits) return {negative ? m68kCpu.valueMask : 0, CarryAndExtend(negative), kCarryOverflowExtend};
+      if (count >= bits) return {negative ? c.m68k.valueMask : 0, CarryAndExtend(negative), kCarryOverflowExtend};
       return {static_cast<uint32_t>((signedValue >> count) & static_cast<int64_t>(mask)),
               CarryAndExtend(Bit(static_cast<uint64_t>(signedValue), count - 1)), kCarryOverflowExtend};
     }
@@ -79,81 +79,81 @@ Outcome ShiftByCount(Kind kind, uint32_t value, uint32_t count) {
   return {value, 0, 0};
 }
 
-void SetShiftFlags(const Outcome& outcome) {
-  m68kSetFlags(static_cast<uint16_t>(kSrNegative | kSrZero | outcome.changed),
-               static_cast<uint16_t>(m68kNzFlags(outcome.result) | outcome.flags));
+void SetShiftFlags(Console& c, const Outcome& outcome) {
+  m68kSetFlags(c, static_cast<uint16_t>(kSrNegative | kSrZero | outcome.changed),
+               static_cast<uint16_t>(m68kNzFlags(c, outcome.result) | outcome.flags));
 }
 
 // Fields (count or count register, size, register-count flag, data register). Returns the
 // count used.
-uint32_t ShiftRegister(Kind kind) {
-  m68kSetSize(m68kCpu.fields[1]);
-  const uint32_t countField = m68kCpu.fields[0];
+uint32_t ShiftRegister(Console& c, Kind kind) {
+  m68kSetSize(c, c.m68k.fields[1]);
+  const uint32_t countField = c.m68k.fields[0];
   uint32_t count;
-  if (m68kCpu.fields[2] != 0) {
-    count = m68kCpu.d(countField) % 64;
+  if (c.m68k.fields[2] != 0) {
+    count = c.m68k.d(countField) % 64;
   } else {
     count = countField == 0 ? 8 : countField;
   }
-  const M68kOperand dn{&m68kCpu.d(m68kCpu.fields[3]), 0};
-  const Outcome outcome = ShiftByCount(kind, m68kRead(dn), count);
-  SetShiftFlags(outcome);
-  m68kWrite(dn, outcome.result);
+  const M68kOperand dn{&c.m68k.d(c.m68k.fields[3]), 0};
+  const Outcome outcome = ShiftByCount(c, kind, m68kRead(c, dn), count);
+  SetShiftFlags(c, outcome);
+  m68kWrite(c, dn, outcome.result);
   return count;
 }
 
-uint32_t ShiftMemory(Kind kind) {
-  m68kUseSize(kM68kWord);
+uint32_t ShiftMemory(Console& c, Kind kind) {
+  m68kUseSize(c, kM68kWord);
   M68kOperand operand;
-  m68kAddress(operand, m68kCpu.fields[0], kPredecrementOther);
-  const Outcome outcome = ShiftByCount(kind, m68kRead(operand), 1);
-  SetShiftFlags(outcome);
-  m68kWrite(operand, outcome.result);
+  m68kAddress(c, operand, c.m68k.fields[0], kPredecrementOther);
+  const Outcome outcome = ShiftByCount(c, kind, m68kRead(c, operand), 1);
+  SetShiftFlags(c, outcome);
+  m68kWrite(c, operand, outcome.result);
   return 1;
 }
 
 }  // namespace
 
-uint32_t m68kOpAsrRegister() {
-  ShiftRegister(Kind::kAsr);
+uint32_t m68kOpAsrRegister(Console& c) {
+  ShiftRegister(c, Kind::kAsr);
   return 1;
 }
-uint32_t m68kOpAslRegister() {
-  ShiftRegister(Kind::kAsl);
+uint32_t m68kOpAslRegister(Console& c) {
+  ShiftRegister(c, Kind::kAsl);
   return 1;
 }
-uint32_t m68kOpLslRegister() {
-  ShiftRegister(Kind::kLsl);
+uint32_t m68kOpLslRegister(Console& c) {
+  ShiftRegister(c, Kind::kLsl);
   return 1;
 }
-uint32_t m68kOpRoxrRegister() {
-  ShiftRegister(Kind::kRoxr);
+uint32_t m68kOpRoxrRegister(Console& c) {
+  ShiftRegister(c, Kind::kRoxr);
   return 1;
 }
-uint32_t m68kOpRoxlRegister() {
-  ShiftRegister(Kind::kRoxl);
+uint32_t m68kOpRoxlRegister(Console& c) {
+  ShiftRegister(c, Kind::kRoxl);
   return 1;
 }
-uint32_t m68kOpRorRegister() {
-  ShiftRegister(Kind::kRor);
+uint32_t m68kOpRorRegister(Console& c) {
+  ShiftRegister(c, Kind::kRor);
   return 1;
 }
-uint32_t m68kOpRolRegister() {
-  ShiftRegister(Kind::kRol);
+uint32_t m68kOpRolRegister(Console& c) {
+  ShiftRegister(c, Kind::kRol);
   return 1;
 }
 
 // The one register shift whose cost grows with its count.
-uint32_t m68kOpLsrRegister() {
-  const uint32_t count = ShiftRegister(Kind::kLsr);
-  return 1 + m68kLongCost() + 1 + count + 1;
+uint32_t m68kOpLsrRegister(Console& c) {
+  const uint32_t count = ShiftRegister(c, Kind::kLsr);
+  return 1 + m68kLongCost(c) + 1 + count + 1;
 }
 
-uint32_t m68kOpAsrMemory() { return ShiftMemory(Kind::kAsr); }
-uint32_t m68kOpAslMemory() { return ShiftMemory(Kind::kAsl); }
-uint32_t m68kOpLsrMemory() { return ShiftMemory(Kind::kLsr); }
-uint32_t m68kOpLslMemory() { return ShiftMemory(Kind::kLsl); }
-uint32_t m68kOpRoxrMemory() { return ShiftMemory(Kind::kRoxr); }
-uint32_t m68kOpRoxlMemory() { return ShiftMemory(Kind::kRoxl); }
-uint32_t m68kOpRorMemory() { return ShiftMemory(Kind::kRor); }
-uint32_t m68kOpRolMemory() { return ShiftMemory(Kind::kRol); }
+uint32_t m68kOpAsrMemory(Console& c) { return ShiftMemory(c, Kind::kAsr); }
+uint32_t m68kOpAslMemory(Console& c) { return ShiftMemory(c, Kind::kAsl); }
+uint32_t m68kOpLsrMemory(Console& c) { return ShiftMemory(c, Kind::kLsr); }
+uint32_t m68kOpLslMemory(Console& c) { return ShiftMemory(c, Kind::kLsl); }
+uint32_t m68kOpRoxrMemory(Console& c) { return ShiftMemory(c, Kind::kRoxr); }
+uint32_t m68kOpRoxlMemory(Console& c) { return ShiftMemory(c, Kind::kRoxl); }
+uint32_t m68kOpRorMemory(Console& c) { return ShiftMemory(c, Kind::kRor); }
+uint32_t m68kOpRolMemory(Console& c) { return ShiftMemory(c, Kind::kRol); }

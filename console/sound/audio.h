@@ -1,21 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // The audio sample pipeline: clocks the FM chip and the PSG, mixes them to 44,100 Hz stereo and
-// queues the blocks on the host voice, whose playing time paces both emulation threads.
+// hands each full block to the host (see ConsoleHost::audio).
+struct Console;
 struct FmChip;
-
-namespace vyr::audio {
-class Buffer;
-class VoiceSDL2;
-}  // namespace vyr::audio
 
 // The host stream: interleaved stereo, left first, signed 16-bit little-endian.
 inline constexpr uint32_t kAudioSampleRate = 44100;
 inline constexpr uint32_t kAudioBlockBytes = 2048;
-// A block is dropped rather than queued while this many bytes (about 93 ms) still wait.
-inline constexpr uint32_t kAudioQueueLimit = 0x4000;
 // The FM chip's clock, and the 68000 clocks per output sample (7,670,400 / 44,100).
 inline constexpr uint32_t kFmClock = 7670453;
 inline constexpr double kClocksPerOutputSample = 173.93197278911563;
@@ -24,7 +19,7 @@ inline constexpr int32_t kFmTicksPerSample = 174;
 // One PSG update every 16 PSG clocks.
 inline constexpr int32_t kPsgClocksPerUpdate = 16;
 
-// The clocks and held chip outputs, written only by the sound thread's ticks.
+// The clocks, the held chip outputs and the block being filled, written only by the sound side.
 struct AudioMixState {
   int32_t fmCountdown = kFmTicksPerSample - 1;
   int16_t fmLeft = 0;
@@ -33,71 +28,50 @@ struct AudioMixState {
   uint16_t psgLeft = 0;
   uint16_t psgRight = 0;
   double mixerAccumulator = 0.0;
+  uint32_t blockFill = 0;
+  uint8_t block[kAudioBlockBytes] = {};
+
+  bool operator==(const AudioMixState&) const = default;
 };
 
-inline AudioMixState audioMix;
+// The console's FM chip: none until the sound side's first FM sample creates it, then the same
+// one for the console's life. Read from both sides.
+struct ConsoleFm {
+  std::atomic<FmChip*> chip{nullptr};
 
-// Creates the engine, the voice (stopped) and the block being filled (locked, empty). Once, while
-// the console is built, before either emulation thread starts.
-void audioInit();
+  ConsoleFm() = default;
+  ConsoleFm(const ConsoleFm&) = delete;
+  ConsoleFm& operator=(const ConsoleFm&) = delete;
+  ~ConsoleFm();
+};
+
+// Which side of the console makes an access: the 68000 side (the CPU, its DMA, its window onto
+// the Z80's area) or the sound side (the Z80 and the sound frame).
+enum class ConsoleSide : uint8_t { kM68k, kSound };
 
 // The rare steps of the ticks below: an FM sample, a PSG update, an output sample frame.
-void audioFmSample();
-void audioPsgSample();
-void audioOutputFrame();
+void audioFmSample(Console& console);
+void audioPsgSample(Console& console);
+void audioOutputFrame(Console& console);
 // What psgTick does on its 16th call, `count` times in a row, for a caller that holds the PSG
-// (see psgLock) and counts the ticks itself.
-void audioPsgSamples(uint32_t count);
+// (see ConsolePsg) and counts the ticks itself.
+void audioPsgSamples(Console& console, uint32_t count);
 
-// The sound thread's clocks: one fmTick per 7 master clocks, one psgTick per 15, one mixerTick per
-// 68000 clock of the frames that are heard. Over 7.6 million calls each a second, so the common
-// path is inline and touches one counter.
-inline void fmTick() {
-  if (audioMix.fmCountdown != 0) {
-    --audioMix.fmCountdown;
-    return;
-  }
-  audioFmSample();
-}
+// The sound side's clocks: one fmTick per 7 master clocks, one psgTick per 15, one mixerTick per
+// 68000 clock of the frames that are heard. The sound frame makes only the calls that do more
+// than count and counts the others itself (see sound_loop.cpp).
+void fmTick(Console& console);
+void psgTick(Console& console);
+void mixerTick(Console& console);
 
-inline void psgTick() {
-  if (++audioMix.psgDivider < kPsgClocksPerUpdate) return;
-  audioPsgSample();
-}
+// The FM chip, null before it exists.
+FmChip* audioFmChip(const Console& console);
 
-inline void mixerTick() {
-  audioMix.mixerAccumulator += 1.0;
-  if (audioMix.mixerAccumulator >= kClocksPerOutputSample) audioOutputFrame();
-}
-
-// The 68000 thread starts the voice when it is not playing; pause and resume keep its clock.
-void ensurePlaying();
-void pauseAudio();
-void resumeAudio();
-// Seconds the voice has played, pauses left out; 0.0 before audioInit.
-double playbackSeconds();
-
-// The FM chip: null until the sound thread's first FM sample creates it. Read from both emulation
-// threads.
-FmChip* audioFmChip();
-
-// The sound frame holds the sound chips from its start to its end: the PSG (see psgLock) and the
-// FM chip from the moment it exists. Its own accesses then skip the chips' locks, and the other
-// thread's wait until it lets go.
-void audioHoldChips();
-void audioReleaseChips();
-// One access to an FM port, from either thread: under the chip's lock unless this thread holds
-// the chip already.
-void audioFmWrite(uint8_t port, uint8_t value);
-void audioFmRead(uint8_t port, uint8_t* value);
-
-// For tests and tools: the voice and the block being filled (null before audioInit).
-vyr::audio::VoiceSDL2* audioVoice();
-vyr::audio::Buffer* audioBlock();
-
-// Where full blocks go in place of the voice, for a host that keeps every sample and has no
-// device to pace it (the headless runner): the sink sees each block's bytes once, before the
-// block is emptied. Null, the start value, queues blocks on the voice. Set before the sound
-// side runs.
-using AudioBlockSink = void (*)(const uint8_t* bytes, uint32_t count, void* context);
-void audioSetBlockSink(AudioBlockSink sink, void* context);
+// The sound frame holds the sound chips from its start to its end: the PSG and the FM chip from
+// the moment it exists. Its own accesses then skip the chips' locks, and the 68000 side's wait
+// until it lets go. Sound side only.
+void audioHoldChips(Console& console);
+void audioReleaseChips(Console& console);
+// One access to an FM port: under the chip's lock unless the side making it holds the chip.
+void audioFmWrite(Console& console, ConsoleSide side, uint8_t port, uint8_t value);
+void audioFmRead(Console& console, ConsoleSide side, uint8_t port, uint8_t* value);

@@ -136,6 +136,8 @@ struct FmChip {
 
   FmTables tables;
   SpinLock lock;
+  // Where the chip counts its reports of misuse; null prints them all (see fmCreate).
+  ConsoleDiagnostics* diagnostics = nullptr;
 };
 
 // Register writes (fm_registers.cpp): one write to a part's register; 0, or -1 when refused.

@@ -12,12 +12,6 @@ constexpr uint16_t kVolumeTable[16] = {2340, 1859, 1476, 1173, 931, 740, 587, 46
                                        370,  294,  234,  185,  147, 117, 93,  0};
 constexpr int kNoise = 3;
 
-Psg consolePsg;
-SpinLock consolePsgLock;
-// psgOutput of consolePsg, refreshed under the lock by every change, so that the sound thread
-// reads it without taking the lock again.
-std::atomic<uint16_t> consolePsgOutput{0};
-
 int latchedChannel(uint8_t latch) { return (latch >> 5) & 3; }
 
 // Rates 0 to 2 count 16, 32 and 48 updates; rate 3 follows tone channel 2 (and may be 0, which the
@@ -200,28 +194,28 @@ uint32_t psgQuietUpdates(const Psg& psg) {
   return quiet;
 }
 
-void psgWrite(uint8_t value) {
-  std::lock_guard lock(consolePsgLock);
-  psgWriteLocked(value);
+void psgWrite(ConsolePsg& psg, uint8_t value) {
+  std::lock_guard lock(psg.lock);
+  psgWriteLocked(psg, value);
 }
 
-void psgUpdate() {
-  std::lock_guard lock(consolePsgLock);
-  psgUpdateLocked(1);
+void psgUpdate(ConsolePsg& psg) {
+  std::lock_guard lock(psg.lock);
+  psgUpdateLocked(psg, 1);
 }
 
-SpinLock& psgLock() { return consolePsgLock; }
-
-void psgUpdateLocked(uint32_t count) {
-  psgUpdate(consolePsg, count);
-  consolePsgOutput.store(psgOutput(consolePsg), std::memory_order_relaxed);
+void psgUpdateLocked(ConsolePsg& psg, uint32_t count) {
+  psgUpdate(psg.state, count);
+  psgRefreshOutput(psg);
 }
 
-void psgWriteLocked(uint8_t value) {
-  psgWrite(consolePsg, value);
-  consolePsgOutput.store(psgOutput(consolePsg), std::memory_order_relaxed);
+void psgWriteLocked(ConsolePsg& psg, uint8_t value) {
+  psgWrite(psg.state, value);
+  psgRefreshOutput(psg);
 }
 
-uint16_t psgOutput() { return consolePsgOutput.load(std::memory_order_relaxed); }
+void psgRefreshOutput(ConsolePsg& psg) { psg.output.store(psgOutput(psg.state), std::memory_order_relaxed); }
 
-uint32_t psgQuietUpdatesLocked() { return psgQuietUpdates(consolePsg); }
+uint16_t psgOutput(const ConsolePsg& psg) { return psg.output.load(std::memory_order_relaxed); }
+
+uint32_t psgQuietUpdatesLocked(const ConsolePsg& psg) { return psgQuietUpdates(psg.state); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "console/spin_lock.h"
@@ -29,17 +30,27 @@ uint16_t psgOutput(const Psg& psg);
 inline constexpr uint32_t kPsgQuietForGood = UINT32_MAX;
 uint32_t psgQuietUpdates(const Psg& psg);
 
-// The console's single PSG. Both emulation threads write it; each call is indivisible with
-// respect to the others.
-void psgWrite(uint8_t value);
-void psgUpdate();
-// 0 to 9360, used for both stereo channels.
-uint16_t psgOutput();
+// The console's PSG. Both emulation threads write it; each call below is indivisible with respect
+// to the others.
+struct ConsolePsg {
+  Psg state;
+  // Behind the calls below. A holder may take the PSG for a longer stretch of its own work and use
+  // the Locked calls meanwhile, each as if made on its own.
+  SpinLock lock;
+  // psgOutput of the state, refreshed under the lock by every change, so that the sound side
+  // reads it without taking the lock again.
+  std::atomic<uint16_t> output{0};
+};
 
-// The lock behind the calls above. A holder may take the PSG for a longer stretch of its own work
-// and use the calls below meanwhile, each as if made on its own: `count` updates in a row, a
-// write, and psgQuietUpdates of the console's PSG.
-SpinLock& psgLock();
-void psgUpdateLocked(uint32_t count);
-void psgWriteLocked(uint8_t value);
-uint32_t psgQuietUpdatesLocked();
+void psgWrite(ConsolePsg& psg, uint8_t value);
+void psgUpdate(ConsolePsg& psg);
+// 0 to 9360, used for both stereo channels.
+uint16_t psgOutput(const ConsolePsg& psg);
+
+// For the lock's holder: `count` updates in a row, a write, and psgQuietUpdates of the state.
+void psgUpdateLocked(ConsolePsg& psg, uint32_t count);
+void psgWriteLocked(ConsolePsg& psg, uint8_t value);
+uint32_t psgQuietUpdatesLocked(const ConsolePsg& psg);
+// The output the sound side reads, brought up to the state: after every change, and after the
+// state was replaced whole (a snapshot loaded).
+void psgRefreshOutput(ConsolePsg& psg);

@@ -9,9 +9,16 @@
 
 namespace {
 
-void report(ConsoleDiagnostic kind, const char* line) {
-  if (diagnosticShow(kind)) std::fputs(line, stderr);
+// A chip made by the console counts its reports with the console's; any other prints them all.
+bool show(ConsoleDiagnostics* diagnostics, ConsoleDiagnostic kind) {
+  return diagnostics == nullptr || diagnosticShow(*diagnostics, kind);
 }
+
+void report(ConsoleDiagnostics* diagnostics, ConsoleDiagnostic kind, const char* line) {
+  if (show(diagnostics, kind)) std::fputs(line, stderr);
+}
+
+ConsoleDiagnostics* diagnosticsOf(const FmChip* chip) { return chip != nullptr ? chip->diagnostics : nullptr; }
 
 void initialise(FmChip& chip, uint32_t clock, uint32_t sampleRate) {
   chip.partLatch = 0xFF;
@@ -49,9 +56,10 @@ void initialise(FmChip& chip, uint32_t clock, uint32_t sampleRate) {
   }
 }
 
-int32_t setAddressPins(FmChip* chip, uint8_t notCS, uint8_t notRD, uint8_t notWR, uint8_t a1, uint8_t a0) {
+int32_t setAddressPins(FmChip* chip, ConsoleDiagnostics* diagnostics, uint8_t notCS, uint8_t notRD, uint8_t notWR,
+                       uint8_t a1, uint8_t a0) {
   if (chip == nullptr) {
-    report(kDiagFmAddressPinsNoChip, "QV_YM2612_setAddressPinsCSRDWRA1A0:ym2612 is NULL\n");
+    report(diagnostics, kDiagFmAddressPinsNoChip, "QV_YM2612_setAddressPinsCSRDWRA1A0:ym2612 is NULL\n");
     return -1;
   }
   if (notCS == 1) return 0;
@@ -74,7 +82,7 @@ int32_t setAddressPins(FmChip* chip, uint8_t notCS, uint8_t notRD, uint8_t notWR
       return result;
     }
   }
-  if (diagnosticShow(kDiagFmUnknownPins)) {
+  if (show(diagnostics, kDiagFmUnknownPins)) {
     std::fprintf(stderr,
                  "QV_YM2612_setAddressPinsCSRDWRA1A0:unknown combination of pins !CS:%d !RD:%d !WR:%d A1:%d A0:%d\n",
                  notCS, notRD, notWR, a1, a0);
@@ -82,26 +90,26 @@ int32_t setAddressPins(FmChip* chip, uint8_t notCS, uint8_t notRD, uint8_t notWR
   return -1;
 }
 
-int32_t setDataPins(FmChip* chip, uint8_t value) {
+int32_t setDataPins(FmChip* chip, ConsoleDiagnostics* diagnostics, uint8_t value) {
   if (chip == nullptr) {
-    report(kDiagFmDataPinsNoChip, "QV_YM2612_setDataPinsD07:ym2612 is NULL\n");
+    report(diagnostics, kDiagFmDataPinsNoChip, "QV_YM2612_setDataPinsD07:ym2612 is NULL\n");
     return -1;
   }
   chip->dataPins = value;
   return 0;
 }
 
-int32_t getDataPins(FmChip* chip, uint8_t* value) {
+int32_t getDataPins(FmChip* chip, ConsoleDiagnostics* diagnostics, uint8_t* value) {
   if (chip == nullptr) {
-    report(kDiagFmReadNoChip, "QV_YM2612_getDataPinsD07:ym2612 is NULL\n");
+    report(diagnostics, kDiagFmReadNoChip, "QV_YM2612_getDataPinsD07:ym2612 is NULL\n");
     return -1;
   }
   if (value == nullptr) {
-    report(kDiagFmReadNoData, "QV_YM2612_getDataPinsD07:data is NULL\n");
+    report(diagnostics, kDiagFmReadNoData, "QV_YM2612_getDataPinsD07:data is NULL\n");
     return -1;
   }
   if (!chip->readMode) {
-    report(kDiagFmReadNotReadMode, "QV_YM2612_getDataPinsD07:ym2612 address pins not set to read mode\n");
+    report(diagnostics, kDiagFmReadNotReadMode, "QV_YM2612_getDataPinsD07:ym2612 address pins not set to read mode\n");
     return -1;
   }
   // There is no busy flag.
@@ -116,30 +124,35 @@ std::unique_lock<SpinLock> lockChip(FmChip* chip) {
 
 }  // namespace
 
-FmChip* QV_YM2612_create(uint32_t clock, uint32_t sampleRate) {
+FmChip* QV_YM2612_create(uint32_t clock, uint32_t sampleRate) { return fmCreate(clock, sampleRate, nullptr); }
+
+FmChip* fmCreate(uint32_t clock, uint32_t sampleRate, ConsoleDiagnostics* diagnostics) {
   FmChip* chip = new (std::nothrow) FmChip{};
   if (chip == nullptr) {
-    report(kDiagFmCreateFailed, "QV_YM2612_create:malloc failed\n");
+    report(diagnostics, kDiagFmCreateFailed, "QV_YM2612_create:malloc failed\n");
     return nullptr;
   }
+  chip->diagnostics = diagnostics;
   initialise(*chip, clock, sampleRate);
   return chip;
 }
 
+void fmDestroy(FmChip* chip) { delete chip; }
+
 int32_t QV_YM2612_setAddressPinsCSRDWRA1A0(FmChip* chip, uint8_t notCS, uint8_t notRD, uint8_t notWR, uint8_t a1,
                                            uint8_t a0) {
   const auto lock = lockChip(chip);
-  return setAddressPins(chip, notCS, notRD, notWR, a1, a0);
+  return setAddressPins(chip, diagnosticsOf(chip), notCS, notRD, notWR, a1, a0);
 }
 
 int32_t QV_YM2612_setDataPinsD07(FmChip* chip, uint8_t value) {
   const auto lock = lockChip(chip);
-  return setDataPins(chip, value);
+  return setDataPins(chip, diagnosticsOf(chip), value);
 }
 
 int32_t QV_YM2612_getDataPinsD07(FmChip* chip, uint8_t* value) {
   const auto lock = lockChip(chip);
-  return getDataPins(chip, value);
+  return getDataPins(chip, diagnosticsOf(chip), value);
 }
 
 int32_t QV_YM2612_generateOutput(FmChip* chip, uint32_t count, int16_t* output[2]) {
@@ -147,25 +160,25 @@ int32_t QV_YM2612_generateOutput(FmChip* chip, uint32_t count, int16_t* output[2
   return fmGenerateOutputLocked(chip, count, output);
 }
 
-int32_t fmWritePort(FmChip* chip, uint8_t port, uint8_t value) {
+int32_t fmWritePort(FmChip* chip, ConsoleDiagnostics* diagnostics, uint8_t port, uint8_t value) {
   const auto lock = lockChip(chip);
-  return fmWritePortLocked(chip, port, value);
+  return fmWritePortLocked(chip, diagnostics, port, value);
 }
 
-int32_t fmReadPort(FmChip* chip, uint8_t port, uint8_t* value) {
+int32_t fmReadPort(FmChip* chip, ConsoleDiagnostics* diagnostics, uint8_t port, uint8_t* value) {
   const auto lock = lockChip(chip);
-  return fmReadPortLocked(chip, port, value);
+  return fmReadPortLocked(chip, diagnostics, port, value);
 }
 
 SpinLock& fmLock(FmChip* chip) { return chip->lock; }
 
 int32_t fmGenerateOutputLocked(FmChip* chip, uint32_t count, int16_t* output[2]) {
   if (chip == nullptr) {
-    report(kDiagFmOutputNoChip, "QV_YM2612_generateOutput:ym2612 is NULL\n");
+    report(nullptr, kDiagFmOutputNoChip, "QV_YM2612_generateOutput:ym2612 is NULL\n");
     return -1;
   }
   if (output == nullptr || output[0] == nullptr || output[1] == nullptr) {
-    report(kDiagFmOutputNoBuffer, "QV_YM2612_generateOutput:output is NULL\n");
+    report(chip->diagnostics, kDiagFmOutputNoBuffer, "QV_YM2612_generateOutput:output is NULL\n");
     return -1;
   }
   const int32_t dac = chip->dacValue & static_cast<int32_t>(chip->dacEnable);
@@ -176,14 +189,14 @@ int32_t fmGenerateOutputLocked(FmChip* chip, uint32_t count, int16_t* output[2])
   return 0;
 }
 
-int32_t fmWritePortLocked(FmChip* chip, uint8_t port, uint8_t value) {
-  const int32_t dataResult = setDataPins(chip, value);
-  const int32_t addressResult = setAddressPins(chip, 0, 1, 0, (port >> 1) & 1, port & 1);
+int32_t fmWritePortLocked(FmChip* chip, ConsoleDiagnostics* diagnostics, uint8_t port, uint8_t value) {
+  const int32_t dataResult = setDataPins(chip, diagnostics, value);
+  const int32_t addressResult = setAddressPins(chip, diagnostics, 0, 1, 0, (port >> 1) & 1, port & 1);
   return dataResult | addressResult;
 }
 
-int32_t fmReadPortLocked(FmChip* chip, uint8_t port, uint8_t* value) {
-  const int32_t addressResult = setAddressPins(chip, 0, 0, 1, (port >> 1) & 1, port & 1);
-  const int32_t dataResult = getDataPins(chip, value);
+int32_t fmReadPortLocked(FmChip* chip, ConsoleDiagnostics* diagnostics, uint8_t port, uint8_t* value) {
+  const int32_t addressResult = setAddressPins(chip, diagnostics, 0, 0, 1, (port >> 1) & 1, port & 1);
+  const int32_t dataResult = getDataPins(chip, diagnostics, value);
   return addressResult | dataResult;
 }

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/bus/bus.h"
-#include "console/vdp/vdp_state.h"
+#include "console/console.h"
 
 namespace {
 
@@ -28,16 +27,17 @@ void storeBytes(uint8_t* memory, uint32_t memorySize, uint32_t destination, cons
 // with its 64 KB, the cartridge image at its length. So the block goes a bank at a time; a bank
 // without a pointer ends the transfer, and one whose memory ends early is read word by word, as
 // the 68000 would read it.
-void copyFromBus(uint8_t* memory, uint32_t memorySize, uint32_t destination, uint32_t source, uint32_t count) {
+void copyFromBus(Console& console, uint8_t* memory, uint32_t memorySize, uint32_t destination, uint32_t source,
+                 uint32_t count) {
   while (count > 0) {
-    const uint8_t* from = m68kDmaSource(source & kAddressMask);
+    const uint8_t* from = m68kDmaSource(console, source & kAddressMask);
     if (from == nullptr) return;
     const uint32_t chunk = std::min(count, kBankSize - (source & (kBankSize - 1)));
-    if (m68kDmaSource((source + chunk - 1) & kAddressMask) == from + chunk - 1) {
+    if (m68kDmaSource(console, (source + chunk - 1) & kAddressMask) == from + chunk - 1) {
       storeBytes(memory, memorySize, destination, from, chunk);
     } else {
       for (uint32_t i = 0; i < chunk; i += 2) {
-        const uint16_t word = m68kReadWord((source + i) & kAddressMask);
+        const uint16_t word = busReadWord(console, (source + i) & kAddressMask);
         const uint8_t bytes[] = {static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
         storeBytes(memory, memorySize, destination + i, bytes, 2);
       }
@@ -49,11 +49,11 @@ void copyFromBus(uint8_t* memory, uint32_t memorySize, uint32_t destination, uin
 }
 
 template <typename Store>
-void copyWords(VdpState& state, uint32_t source, uint32_t length, Store store) {
+void copyWords(Console& console, VdpState& state, uint32_t source, uint32_t length, Store store) {
   // The transfer advances a copy: the address register keeps its value.
   uint32_t address = state.address;
   for (uint32_t i = 0; i < length; ++i) {
-    store(state, address, m68kReadWord(source & kAddressMask));
+    store(state, address, busReadWord(console, source & kAddressMask));
     address += state.autoIncrement();
     source += 2;
   }
@@ -61,7 +61,7 @@ void copyWords(VdpState& state, uint32_t source, uint32_t length, Store store) {
 
 }  // namespace
 
-void vdpStartDma(VdpState& state) {
+void vdpStartDma(Console& console, VdpState& state) {
   if (!(state.accessCode & kAccessDma) || state.dmaFillMode() || !state.dmaEnabled()) return;
   const uint32_t length = state.dmaLength();
   const uint32_t source = 2 * state.dmaSourceWord();
@@ -71,22 +71,22 @@ void vdpStartDma(VdpState& state) {
   switch (state.accessCode & 7) {
     case kAccessVramWrite:
       if (contiguous && !(state.address & 1)) {
-        copyFromBus(state.vram.data(), kVdpVramSize, state.address, source, 2 * length);
+        copyFromBus(console, state.vram.data(), kVdpVramSize, state.address, source, 2 * length);
         // Every page the block may have reached; one that a short source left alone only
         // costs the renderer a fetch.
-        VramWriteStamps::Tick();
+        state.vramWrites.Tick();
         for (uint32_t page = 0; page < 2 * length + kPageBytes; page += kPageBytes) {
           state.vramWrites.Stamp(state.address + std::min(page, 2 * length - 1));
         }
       } else {
-        copyWords(state, source, length, vdpStoreVramWord);
+        copyWords(console, state, source, length, vdpStoreVramWord);
       }
       break;
     case kAccessCramWrite:
       if (contiguous) {
-        copyFromBus(state.cram.data(), kVdpCramSize, state.address & kCramWordMask, source, 2 * length);
+        copyFromBus(console, state.cram.data(), kVdpCramSize, state.address & kCramWordMask, source, 2 * length);
       } else {
-        copyWords(state, source, length, vdpStoreCramWord);
+        copyWords(console, state, source, length, vdpStoreCramWord);
       }
       state.paletteChanged = true;
       break;
@@ -102,7 +102,7 @@ void vdpFill(VdpState& state) {
   const uint32_t even = state.address & kVramWordMask;
   state.vram[even] = static_cast<uint8_t>(data);
   state.vram[even + 1] = high;
-  VramWriteStamps::Tick();
+  state.vramWrites.Tick();
   state.vramWrites.Stamp(even);
   const uint32_t length = state.dmaLength();
   const uint32_t repeats = (length == 0 ? 0x10000 : length) - 1;

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr uint32_t kScrollMask = 0x07FF;
-// Room for a line of pixels plus the cells that the fine scroll cuts at either end.
-constexpr uint32_t kPlaneLineSize = kMaxDisplayWidth + 16;
 
 // Plane width and height in cells from their codes in register 16.
 uint32_t planeCells(uint32_t code) {
@@ -37,30 +35,6 @@ uint32_t vramWord(const VdpState& state, uint32_t address) {
 }
 
 uint32_t vramPage(uint32_t address) { return (address & (kVdpVramSize - 1)) >> VramWriteStamps::kPageShift; }
-
-// Which plane line a display line shows.
-struct PlaneRow {
-  uint32_t nameTable;
-  uint32_t widthCells;
-  uint32_t row;  // pixel row within the plane
-  uint32_t scroll;
-  uint32_t width;  // display columns
-
-  bool operator==(const PlaneRow&) const = default;
-
-  // The same row of the same plane, whatever the scroll and the width of the display.
-  bool SameRow(const PlaneRow& other) const {
-    return nameTable == other.nameTable && widthCells == other.widthCells && row == other.row;
-  }
-  // Where its name table row starts. The row holds 64, 128 or 256 bytes at a multiple of its size,
-  // all in one page of VRAM.
-  uint32_t Entries() const { return nameTable + 2 * widthCells * (row / 8); }
-  // The column of the first pixel shown within its cell, and that cell.
-  uint32_t FineScroll() const { return (0u - scroll) & 7; }
-  uint32_t FirstCell() const { return ((0u - scroll) & (widthCells * 8 - 1)) / 8; }
-  // The cells from the first one on that display columns 0 to width - 1 fall into.
-  uint32_t Cells() const { return (FineScroll() + width + 7) / 8; }
-};
 
 // The cells a plane row shows, from the first one on: each with the place of its eight pixels
 // and its column in the plane. (The row comes by value: a copy that pixel stores cannot reach
@@ -88,106 +62,86 @@ uint64_t patternPage(uint32_t entry) {
   return uint64_t{1} << vramPage((entry & kPatternIndexMask) * kPatternBytes);
 }
 
-// Pixels fetched so far, which numbers the versions of the kept lines.
-uint64_t fetches = 0;
-
-class KeptLine {
- public:
-  const uint8_t* Pixels(const VdpState& state, const PlaneRow& wanted) {
-    if (!kept_) {
-      Fetch(state, wanted);
-    } else if (!(row_ == wanted)) {
-      if (row_.SameRow(wanted) && !Overwritten(state)) {
-        Scroll(state, wanted);
-      } else {
-        Fetch(state, wanted);
-      }
-    } else if (Overwritten(state)) {
-      Fetch(state, wanted);
-    }
-    return pixels_.data() + wanted.FineScroll();
-  }
-  uint64_t Version() const { return version_; }
-
- private:
-  void Fetch(const VdpState& state, const PlaneRow& wanted) {
-    const uint32_t patternRow = wanted.row % 8;
-    const uint32_t entries = wanted.Entries();
-    uint8_t* out = pixels_.data();
-    forEachCell(wanted, [&](uint32_t x, uint32_t cell) {
-      vdpStorePixels(out + x, cellPixels(state, vramWord(state, entries + 2 * cell), patternRow));
-    });
-    Fetched(wanted);
-    patternPagesKnown_ = false;
-  }
-
-  // The same plane row scrolled elsewhere (the usual change when a plane moves sideways): the
-  // cells that both scrolls show are moved, only the others fetched. The kept ones are still what
-  // VRAM holds (see Overwritten, which has just worked out their pages; the new cells' pages join
-  // them, and the pages of cells scrolled away stay among them, which can only cost a fetch).
-  void Scroll(const VdpState& state, const PlaneRow& wanted) {
-    const std::array<uint8_t, kPlaneLineSize> kept = pixels_;
-    const uint32_t cellMask = wanted.widthCells - 1;
-    const uint32_t keptFirst = row_.FirstCell();
-    const uint32_t keptCells = row_.Cells();
-    const uint32_t patternRow = wanted.row % 8;
-    const uint32_t entries = wanted.Entries();
-    uint8_t* out = pixels_.data();
-    forEachCell(wanted, [&](uint32_t x, uint32_t cell) {
-      const uint32_t keptCell = (cell - keptFirst) & cellMask;
-      if (keptCell < keptCells) {
-        std::memcpy(out + x, kept.data() + 8 * keptCell, 8);
-      } else {
-        const uint32_t entry = vramWord(state, entries + 2 * cell);
-        vdpStorePixels(out + x, cellPixels(state, entry, patternRow));
-        patternPages_ |= patternPage(entry);
-      }
-    });
-    Fetched(wanted);
-  }
-
-  void Fetched(const PlaneRow& wanted) {
-    kept_ = true;
-    row_ = wanted;
-    rowPage_ = vramPage(wanted.Entries());
-    fetchedAt_ = VramWriteStamps::Now();
-    version_ = ++fetches;
-  }
-
-  // The pages of the patterns are worked out only once the line is wanted again, and from the
-  // name table entries as they are then, which are those it was fetched with if their page has
-  // not been written since; a line that is drawn once costs nothing more.
-  bool Overwritten(const VdpState& state) {
-    if (state.vramWrites.Of(rowPage_) > fetchedAt_) return true;
-    if (!patternPagesKnown_) {
-      uint64_t pages = 0;
-      const uint32_t entries = row_.Entries();
-      forEachCell(row_, [&](uint32_t, uint32_t cell) { pages |= patternPage(vramWord(state, entries + 2 * cell)); });
-      patternPages_ = pages;
-      patternPagesKnown_ = true;
-    }
-    for (uint64_t pages = patternPages_; pages != 0; pages &= pages - 1) {
-      if (state.vramWrites.Of(static_cast<uint32_t>(__builtin_ctzll(pages))) > fetchedAt_) return true;
-    }
-    return false;
-  }
-
-  bool kept_ = false;
-  PlaneRow row_{};
-  uint32_t rowPage_ = 0;
-  bool patternPagesKnown_ = false;
-  uint64_t patternPages_ = 0;
-  uint64_t fetchedAt_ = 0;
-  uint64_t version_ = 0;
-  std::array<uint8_t, kPlaneLineSize> pixels_{};
-};
-
-std::array<KeptLine, kMaxDisplayLines> keptA;
-std::array<KeptLine, kMaxDisplayLines> keptB;
-
 }  // namespace
 
-PlaneLines vdpFetchPlanes(const VdpState& state, uint32_t y) {
+const uint8_t* KeptLine::Pixels(const VdpState& state, const PlaneRow& wanted, uint64_t& fetches) {
+  if (!kept_) {
+    Fetch(state, wanted, fetches);
+  } else if (!(row_ == wanted)) {
+    if (row_.SameRow(wanted) && !Overwritten(state)) {
+      Scroll(state, wanted, fetches);
+    } else {
+      Fetch(state, wanted, fetches);
+    }
+  } else if (Overwritten(state)) {
+    Fetch(state, wanted, fetches);
+  }
+  return pixels_.data() + wanted.FineScroll();
+}
+
+void KeptLine::Fetch(const VdpState& state, const PlaneRow& wanted, uint64_t& fetches) {
+  const uint32_t patternRow = wanted.row % 8;
+  const uint32_t entries = wanted.Entries();
+  uint8_t* out = pixels_.data();
+  forEachCell(wanted, [&](uint32_t x, uint32_t cell) {
+    vdpStorePixels(out + x, cellPixels(state, vramWord(state, entries + 2 * cell), patternRow));
+  });
+  Fetched(state, wanted, fetches);
+  patternPagesKnown_ = false;
+}
+
+// The same plane row scrolled elsewhere (the usual change when a plane moves sideways): the
+// cells that both scrolls show are moved, only the others fetched. The kept ones are still what
+// VRAM holds (see Overwritten, which has just worked out their pages; the new cells' pages join
+// them, and the pages of cells scrolled away stay among them, which can only cost a fetch).
+void KeptLine::Scroll(const VdpState& state, const PlaneRow& wanted, uint64_t& fetches) {
+  const std::array<uint8_t, kPlaneLineSize> kept = pixels_;
+  const uint32_t cellMask = wanted.widthCells - 1;
+  const uint32_t keptFirst = row_.FirstCell();
+  const uint32_t keptCells = row_.Cells();
+  const uint32_t patternRow = wanted.row % 8;
+  const uint32_t entries = wanted.Entries();
+  uint8_t* out = pixels_.data();
+  forEachCell(wanted, [&](uint32_t x, uint32_t cell) {
+    const uint32_t keptCell = (cell - keptFirst) & cellMask;
+    if (keptCell < keptCells) {
+      std::memcpy(out + x, kept.data() + 8 * keptCell, 8);
+    } else {
+      const uint32_t entry = vramWord(state, entries + 2 * cell);
+      vdpStorePixels(out + x, cellPixels(state, entry, patternRow));
+      patternPages_ |= patternPage(entry);
+    }
+  });
+  Fetched(state, wanted, fetches);
+}
+
+void KeptLine::Fetched(const VdpState& state, const PlaneRow& wanted, uint64_t& fetches) {
+  kept_ = true;
+  row_ = wanted;
+  rowPage_ = vramPage(wanted.Entries());
+  fetchedAt_ = state.vramWrites.Now();
+  version_ = ++fetches;
+}
+
+// The pages of the patterns are worked out only once the line is wanted again, and from the
+// name table entries as they are then, which are those it was fetched with if their page has
+// not been written since; a line that is drawn once costs nothing more.
+bool KeptLine::Overwritten(const VdpState& state) {
+  if (state.vramWrites.Of(rowPage_) > fetchedAt_) return true;
+  if (!patternPagesKnown_) {
+    uint64_t pages = 0;
+    const uint32_t entries = row_.Entries();
+    forEachCell(row_, [&](uint32_t, uint32_t cell) { pages |= patternPage(vramWord(state, entries + 2 * cell)); });
+    patternPages_ = pages;
+    patternPagesKnown_ = true;
+  }
+  for (uint64_t pages = patternPages_; pages != 0; pages &= pages - 1) {
+    if (state.vramWrites.Of(static_cast<uint32_t>(__builtin_ctzll(pages))) > fetchedAt_) return true;
+  }
+  return false;
+}
+
+PlaneLines vdpFetchPlanes(const VdpState& state, PlaneCache& cache, uint32_t y) {
   const auto& registers = state.registers;
   const uint32_t scrollTable = (registers[13] & 0x3Fu) * 1024;
   uint32_t scrollEntry;
@@ -213,9 +167,11 @@ PlaneLines vdpFetchPlanes(const VdpState& state, uint32_t y) {
   const uint32_t width = state.displayWidth();
   const uint32_t nameTableA = (registers[2] & 0x38u) * 1024;
   const uint32_t nameTableB = registers[4] * 8192u % kVdpVramSize;
-  KeptLine& a = keptA[y];
-  KeptLine& b = keptB[y];
-  const uint8_t* planeA = a.Pixels(state, {nameTableA, widthCells, (verticalA + y) & heightMask, scrollA, width});
-  const uint8_t* planeB = b.Pixels(state, {nameTableB, widthCells, (verticalB + y) & heightMask, scrollB, width});
+  KeptLine& a = cache.a[y];
+  KeptLine& b = cache.b[y];
+  const uint8_t* planeA =
+      a.Pixels(state, {nameTableA, widthCells, (verticalA + y) & heightMask, scrollA, width}, cache.fetches);
+  const uint8_t* planeB =
+      b.Pixels(state, {nameTableB, widthCells, (verticalB + y) & heightMask, scrollB, width}, cache.fetches);
   return {planeA, planeB, a.Version(), b.Version()};
 }

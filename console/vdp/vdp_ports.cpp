@@ -3,18 +3,9 @@
 #include <atomic>
 #include <mutex>
 
-#include "console/sound/psg.h"
-#include "console/vdp/vdp.h"
-#include "console/vdp/vdp_state.h"
+#include "console/console.h"
 
 namespace {
-
-VdpState vdp;
-RecursiveSpinLock portLock;
-
-// Line in the high half, position within the line in the low half: one store publishes both, so
-// a status read never sees the line of one moment with the position of another.
-std::atomic<uint64_t> beam{0};
 
 constexpr uint8_t kStatusHigh = 0x36;  // FIFO empty and the constant bits
 constexpr uint8_t kStatusVerticalBlank = 0x08;
@@ -53,7 +44,7 @@ void writeControlHigh(VdpState& state, uint8_t value) {
   }
 }
 
-void writeControlLow(VdpState& state, uint8_t value) {
+void writeControlLow(Console& console, VdpState& state, uint8_t value) {
   if (state.registerWrite) {
     state.commandLatch = (state.commandLatch & ~0xFFu) | value;
     storeRegister(state, state.commandLatch >> 8, value);
@@ -64,7 +55,7 @@ void writeControlLow(VdpState& state, uint8_t value) {
     const uint32_t latch = state.commandLatch;
     state.accessCode = (latch >> 4 & 0xF) * 4 + (latch >> 30);
     state.address = (latch & 3) * 16384 + (latch >> 16 & 0x3FFF);
-    vdpStartDma(state);
+    vdpStartDma(console, state);
   }
 }
 
@@ -116,8 +107,8 @@ uint8_t readDataHigh(VdpState& state) {
   return static_cast<uint8_t>(word >> 8);
 }
 
-uint8_t statusLow() {
-  const uint64_t position = beam.load(std::memory_order_relaxed);
+uint8_t statusLow(const Vdp& vdp) {
+  const uint64_t position = vdp.beam.load(std::memory_order_relaxed);
   uint8_t status = 0;
   if (position >> 32 >= kFirstBlankLine) status |= kStatusVerticalBlank;
   if ((position & 0xFFFFFFFF) > kLastActivePosition) status |= kStatusHorizontalBlank;
@@ -126,23 +117,19 @@ uint8_t statusLow() {
 
 // The HV counter reads the beam: the line on even offsets, the position within the line on odd
 // ones, each stuck at 0xFF once it no longer fits in a byte.
-uint8_t counterByte(uint32_t offset) {
-  const uint64_t position = beam.load(std::memory_order_relaxed);
+uint8_t counterByte(const Vdp& vdp, uint32_t offset) {
+  const uint64_t position = vdp.beam.load(std::memory_order_relaxed);
   const uint64_t counter = offset & 1 ? position & 0xFFFFFFFF : position >> 32;
   return counter > 0xFF ? 0xFF : static_cast<uint8_t>(counter);
 }
 
 }  // namespace
 
-VdpState& vdpState() { return vdp; }
-
-RecursiveSpinLock& vdpLock() { return portLock; }
-
 void vdpStoreVramWord(VdpState& state, uint32_t address, uint16_t word) {
   // A word at an odd address lands byte-swapped on the word below it.
   if (address & 1) word = static_cast<uint16_t>(word << 8 | word >> 8);
   storeWord(state.vram.data(), address & kVramWordMask, word);
-  VramWriteStamps::Tick();
+  state.vramWrites.Tick();
   state.vramWrites.Stamp(address);
 }
 
@@ -151,19 +138,21 @@ void vdpStoreCramWord(VdpState& state, uint32_t address, uint16_t word) {
   state.paletteChanged = true;
 }
 
-uint8_t vdpReadByte(uint32_t offset) {
+uint8_t vdpReadByte(Console& console, uint32_t offset) {
+  Vdp& vdp = console.vdp;
   if (offset < 4) {
-    std::lock_guard guard(portLock);
-    return offset & 1 ? static_cast<uint8_t>(vdp.readBuffer) : readDataHigh(vdp);
+    std::lock_guard guard(vdp.lock);
+    return offset & 1 ? static_cast<uint8_t>(vdp.state.readBuffer) : readDataHigh(vdp.state);
   }
-  if (offset < 8) return offset & 1 ? statusLow() : kStatusHigh;
-  if (offset < 16) return counterByte(offset);
+  if (offset < 8) return offset & 1 ? statusLow(vdp) : kStatusHigh;
+  if (offset < 16) return counterByte(vdp, offset);
   return offset < 24 ? 0x00 : 0xFF;
 }
 
-void vdpWriteByte(uint32_t offset, uint8_t value) {
+void vdpWriteByte(Console& console, uint32_t offset, uint8_t value) {
   if (offset < 8) {
-    std::lock_guard guard(portLock);
+    std::lock_guard guard(console.vdp.lock);
+    VdpState& vdp = console.vdp.state;
     if (offset < 4) {
       if (offset & 1) {
         vdp.writeLatch = static_cast<uint16_t>((vdp.writeLatch & 0xFF00) | value);
@@ -173,17 +162,18 @@ void vdpWriteByte(uint32_t offset, uint8_t value) {
         vdp.writePending = false;
       }
     } else if (offset & 1) {
-      writeControlLow(vdp, value);
+      writeControlLow(console, vdp, value);
     } else {
       writeControlHigh(vdp, value);
     }
   } else if (offset >= 16 && offset < 24) {
-    psgWrite(value);
+    psgWrite(console.psg, value);
   }
 }
 
-const uint8_t* vdpDmaPointer() {
-  std::lock_guard guard(portLock);
+const uint8_t* vdpDmaPointer(Console& console) {
+  std::lock_guard guard(console.vdp.lock);
+  const VdpState& vdp = console.vdp.state;
   switch (vdp.accessCode) {
     case kAccessVramRead:
       return vdp.vram.data() + (vdp.address & kVramWordMask);
@@ -196,15 +186,18 @@ const uint8_t* vdpDmaPointer() {
   }
 }
 
-void vdpMarkPaletteChanged() {
-  std::lock_guard guard(portLock);
-  vdp.paletteChanged = true;
+void vdpMarkPaletteChanged(Console& console) {
+  std::lock_guard guard(console.vdp.lock);
+  console.vdp.state.paletteChanged = true;
 }
 
-uint8_t vdpRegister(uint32_t index) {
-  return std::atomic_ref<uint8_t>(vdp.registers[index % kVdpRegisterCount]).load(std::memory_order_relaxed);
+// The register array is written only through atomic byte stores (see storeRegister), and a const
+// console's is read through one as well.
+uint8_t vdpRegister(const Console& console, uint32_t index) {
+  uint8_t& reg = const_cast<uint8_t&>(console.vdp.state.registers[index % kVdpRegisterCount]);
+  return std::atomic_ref<uint8_t>(reg).load(std::memory_order_relaxed);
 }
 
-void vdpSetBeam(uint32_t line, uint32_t position) {
-  beam.store(static_cast<uint64_t>(line) << 32 | position, std::memory_order_relaxed);
+void vdpSetBeam(Console& console, uint32_t line, uint32_t position) {
+  console.vdp.beam.store(static_cast<uint64_t>(line) << 32 | position, std::memory_order_relaxed);
 }

@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/vdp/vdp_caches.h"
 #include "console/vdp/vdp_state.h"
-
-constexpr uint32_t kMaxDisplayWidth = 320;
-constexpr uint32_t kMaxDisplayLines = 240;
 
 // Layer pixels, as the planes and the sprite line buffer hand them to the compositor: 0 is
 // transparent; otherwise bit 7 is the priority, bits 6..5 the palette line and bits 3..0 the
@@ -65,7 +63,7 @@ struct PlaneLines {
   uint64_t versionA;
   uint64_t versionB;
 };
-PlaneLines vdpFetchPlanes(const VdpState& state, uint32_t y);
+PlaneLines vdpFetchPlanes(const VdpState& state, PlaneCache& cache, uint32_t y);
 
 // Builds the sprite line buffer for display line y from the sprite attribute table.
-void vdpScanSprites(const VdpState& state, uint32_t y, uint8_t* spriteLine);
+void vdpScanSprites(const VdpState& state, SpriteList& list, uint32_t y, uint8_t* spriteLine);

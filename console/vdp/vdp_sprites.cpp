@@ -8,18 +8,7 @@
 namespace {
 
 constexpr uint32_t kSpriteOffset = 128;  // sprite coordinate of display line and column 0
-constexpr uint32_t kMaxSpritesWalked = 80;
 constexpr uint32_t kEntryBytes = 8;
-
-struct SpriteEntry {
-  uint32_t y;
-  uint32_t widthCells;
-  uint32_t heightCells;
-  uint32_t link;
-  uint32_t attributes;
-  uint32_t x;
-  uint32_t index;  // its place in the table
-};
 
 SpriteEntry readEntry(const VdpState& state, uint32_t table, uint32_t index) {
   // Entries start at multiples of 8 below 64 KB, so all 8 bytes lie inside VRAM.
@@ -34,38 +23,6 @@ SpriteEntry readEntry(const VdpState& state, uint32_t table, uint32_t index) {
       .index = index,
   };
 }
-
-// The entries a walk of the table visits, in link order: read once and then used for every line
-// for as long as the table's page of VRAM is not written (see VramWriteStamps). Links reach
-// entries 0 to 63 only, 512 bytes at a multiple of 512: one page.
-class SpriteList {
- public:
-  const SpriteEntry* begin() const { return entries_.data(); }
-  const SpriteEntry* end() const { return entries_.data() + count_; }
-
-  void Follow(const VdpState& state, uint32_t table) {
-    const uint32_t page = table >> VramWriteStamps::kPageShift;
-    if (read_ && table == table_ && state.vramWrites.Of(page) <= readAt_) return;
-    count_ = 0;
-    uint32_t index = 0;
-    for (uint32_t walked = 0; walked < kMaxSpritesWalked; ++walked) {
-      const SpriteEntry& entry = entries_[count_++] = readEntry(state, table, index);
-      if (entry.link == 0) break;
-      index = entry.link;
-    }
-    read_ = true;
-    table_ = table;
-    readAt_ = VramWriteStamps::Now();
-  }
-
- private:
-  bool read_ = false;
-  uint32_t table_ = 0;
-  uint64_t readAt_ = 0;
-  uint32_t count_ = 0;
-  std::array<SpriteEntry, kMaxSpritesWalked> entries_{};
-};
-SpriteList spriteList;
 
 void drawSprite(const VdpState& state, const SpriteEntry& sprite, uint32_t line, uint8_t* spriteLine) {
   uint32_t row = line - sprite.y;
@@ -97,7 +54,22 @@ void drawSprite(const VdpState& state, const SpriteEntry& sprite, uint32_t line,
 
 }  // namespace
 
-void vdpScanSprites(const VdpState& state, uint32_t y, uint8_t* spriteLine) {
+void SpriteList::Follow(const VdpState& state, uint32_t table) {
+  const uint32_t page = table >> VramWriteStamps::kPageShift;
+  if (read_ && table == table_ && state.vramWrites.Of(page) <= readAt_) return;
+  count_ = 0;
+  uint32_t index = 0;
+  for (uint32_t walked = 0; walked < kMaxSpritesWalked; ++walked) {
+    const SpriteEntry& entry = entries_[count_++] = readEntry(state, table, index);
+    if (entry.link == 0) break;
+    index = entry.link;
+  }
+  read_ = true;
+  table_ = table;
+  readAt_ = state.vramWrites.Now();
+}
+
+void vdpScanSprites(const VdpState& state, SpriteList& spriteList, uint32_t y, uint8_t* spriteLine) {
   if (!state.displayEnabled()) {
     std::memset(spriteLine, 0, kMaxDisplayWidth);
     return;

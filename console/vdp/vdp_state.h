@@ -29,9 +29,10 @@ constexpr uint32_t kAccessVramFill = kAccessDma | kAccessVramWrite;
 
 // When each 1 KB page of VRAM was last written, on a clock of VRAM writes that only goes forward,
 // so that the renderer can tell whether what it read from a page some time ago still holds. A
-// state that is made, copied or assigned counts every page as written at that moment, so no
-// reading from before it is trusted; the stamps are bookkeeping, not part of the state's value.
-// VRAM is written through vdpStoreVramWord, the DMA and the fill, which stamp what they write.
+// state that is made, copied or assigned, or whose VRAM was replaced whole (Renew), counts every
+// page as written at that moment, so no reading from before it is trusted; the stamps are
+// bookkeeping, not part of the state's value. VRAM is written through vdpStoreVramWord, the DMA
+// and the fill, which stamp what they write. Written under the VDP's lock, like the VRAM itself.
 class VramWriteStamps {
  public:
   static constexpr uint32_t kPageShift = 10;
@@ -39,6 +40,7 @@ class VramWriteStamps {
 
   VramWriteStamps() { Renew(); }
   VramWriteStamps(const VramWriteStamps&) { Renew(); }
+  // The clock is this object's own and goes on from where it was.
   VramWriteStamps& operator=(const VramWriteStamps&) {
     Renew();
     return *this;
@@ -46,20 +48,19 @@ class VramWriteStamps {
   bool operator==(const VramWriteStamps&) const { return true; }
 
   // The clock now: a reading taken before a page's stamp came before the write.
-  static uint64_t Now() { return clock_; }
+  uint64_t Now() const { return clock_; }
   // Starts a write, which then stamps each address it changes.
-  static void Tick() { ++clock_; }
+  void Tick() { ++clock_; }
   void Stamp(uint32_t address) { pages_[(address & (kVdpVramSize - 1)) >> kPageShift] = clock_; }
   uint64_t Of(uint32_t page) const { return pages_[page]; }
-
- private:
+  // Every page written now.
   void Renew() {
     Tick();
     pages_.fill(clock_);
   }
 
-  // Written under the VDP's lock, like the VRAM itself.
-  static inline uint64_t clock_ = 0;
+ private:
+  uint64_t clock_ = 0;
   std::array<uint64_t, kPages> pages_;
 };
 
@@ -94,21 +95,14 @@ struct VdpState {
   bool dmaFillMode() const { return registers[23] & 0x80; }
 };
 
-// The console's single VDP.
-VdpState& vdpState();
-
-// Taken around every port access that reaches this state and around every rendered line: the
-// Z80 thread writes the ports too, and a byte access must never land in the middle of another.
-// Recursive, because a DMA reads the 68000 bus, which can lead back into the VDP's own ports. A
-// spin lock: every hold is short (a port access, a line, a transfer) and nearly always uncontended,
-// and a mutex's lock and release cost the line loop and the port accesses more than that.
-RecursiveSpinLock& vdpLock();
-
-// Word stores shared by the data port and the DMA; the caller holds the lock.
+// Word stores shared by the data port and the DMA; the caller holds the VDP's lock.
 void vdpStoreVramWord(VdpState& state, uint32_t address, uint16_t word);
 void vdpStoreCramWord(VdpState& state, uint32_t address, uint16_t word);
 
-// Runs when a command is complete: the 68000-to-VDP transfer, if the command asks for one.
-void vdpStartDma(VdpState& state);
+struct Console;
+
+// Runs when a command is complete: the 68000-to-VDP transfer, if the command asks for one. The
+// source is read through the console's bus.
+void vdpStartDma(Console& console, VdpState& state);
 // The data-port write while a fill is armed.
 void vdpFill(VdpState& state);

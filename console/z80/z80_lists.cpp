@@ -1,4 +1,4 @@
-// The instruction descriptions, one per form, from which z80Init builds the decode tables.
+// The instruction descriptions, one per form, from which the decode tables are built.
 // Operand letters: r and a register codes, c a condition, cc the four conditions of JR, dd and qq
 // register pairs, qqq the restart number, bbb a bit number, mm the interrupt mode.
 #include "console/z80/z80.h"
@@ -17,7 +17,7 @@ constexpr Z80AllowedValues kAny{0, nullptr};
 
 }  // namespace
 
-Z80OpcodeDesc z80MainList[] = {
+const Z80OpcodeDesc z80MainList[] = {
     {"10011110", "SBCm", z80OpAluMemory<kZ80Sbc>},
     {"11011110", "SBCA_n", z80OpAluImmediate<kZ80Sbc>},
     {"00001010", "LDA_BC", z80OpLDA_pair<kZ80B>},
@@ -102,7 +102,7 @@ Z80OpcodeDesc z80MainList[] = {
     {},
 };
 
-Z80OpcodeDesc z80CbList[] = {
+const Z80OpcodeDesc z80CbList[] = {
     {"00111110", "SRLm", z80OpShiftMemory<kZ80Srl>},
     {"00001110", "RRCm", z80OpShiftMemory<kZ80Rrc>},
     {"00100110", "SLAm", z80OpShiftMemory<kZ80Sla>},
@@ -130,7 +130,7 @@ Z80OpcodeDesc z80CbList[] = {
     {},
 };
 
-Z80OpcodeDesc z80EdList[] = {
+const Z80OpcodeDesc z80EdList[] = {
     {"01000101", "RETN", z80OpRETN},
     {"10100001", "CPI", z80OpCompareBlock<1, false>},
     {"10110011", "OTIR", z80OpOutBlock<1, true>},

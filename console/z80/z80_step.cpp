@@ -9,27 +9,23 @@
 #include "console/z80/z80_decode.h"
 #include "console/z80/z80_handlers.h"
 
-Z80State z80;
-std::atomic<int8_t> z80InterruptLine{-1};
-Z80Memory z80Memory = z80ConsoleMemory();
+Z80State::Z80State(const Z80Memory& memory) : memory(memory), tables(&z80DecodeTables()) {}
 
-void z80SetMemory(const Z80Memory& memory) { z80Memory = memory; }
-
-void z80Reset() {
+void z80Reset(Z80State& z) {
   for (int32_t i = 0; i < 8; ++i) {
-    z80.main[i] = 0;
-    z80.alternate[i] = 0;
+    z.main[i] = 0;
+    z.alternate[i] = 0;
   }
-  z80.pc = 0;
-  z80.interruptMode = 0;
-  z80.prefixStage = 0;
-  z80.wait = 0;
-  z80.eiDelay = 0;
+  z.pc = 0;
+  z.interruptMode = 0;
+  z.prefixStage = 0;
+  z.wait = 0;
+  z.eiDelay = 0;
 }
 
-void z80RequestInterrupt(int8_t level) {
-  int8_t line = z80InterruptLine.load(std::memory_order_relaxed);
-  while (line < level && !z80InterruptLine.compare_exchange_weak(line, level, std::memory_order_release)) {
+void z80RequestInterrupt(Z80State& z, int8_t level) {
+  int8_t line = z.interruptLine.load(std::memory_order_relaxed);
+  while (line < level && !z.interruptLine.compare_exchange_weak(line, level, std::memory_order_release)) {
   }
 }
 
@@ -37,103 +33,102 @@ namespace {
 
 // The current opcode and its operand fields, as the table's description splits them (taken
 // apart when the table was built).
-inline void z80LatchOpcode(const Z80DecodeEntry& entry, uint8_t opcode) {
-  z80.opcode = opcode;
+inline void z80LatchOpcode(Z80State& z, const Z80DecodeEntry& entry, uint8_t opcode) {
+  z.opcode = opcode;
   if (entry.desc == nullptr) return;
-  std::memcpy(z80.operands, entry.operands, sizeof z80.operands);
+  std::memcpy(z.operands, entry.operands, sizeof z.operands);
 }
 
 // A request is consumed by the check that sees it, accepted or not: one that finds interrupts
 // disabled is lost.
-bool z80AcceptInterrupt() {
-  if (z80InterruptLine.load(std::memory_order_relaxed) == -1) return false;
-  const int8_t line = z80InterruptLine.exchange(-1, std::memory_order_acquire);
-  if (line != 0 || z80.iff1 == 0) return false;
-  z80.iff2 = z80.iff1;
-  z80.iff1 = 0;
-  z80.stopped.store(0, std::memory_order_relaxed);  // ends a HALT, and a bus request too
-  if (z80.interruptMode == 2) {
-    const uint16_t target = z80ReadWord(static_cast<uint16_t>((z80.ir & 0xFF00) | 0xFF));
-    z80Push(z80.pc);
-    z80.pc = target;
-    z80.wait = 19;
+bool z80AcceptInterrupt(Z80State& z) {
+  if (z.interruptLine.load(std::memory_order_relaxed) == -1) return false;
+  const int8_t line = z.interruptLine.exchange(-1, std::memory_order_acquire);
+  if (line != 0 || z.iff1 == 0) return false;
+  z.iff2 = z.iff1;
+  z.iff1 = 0;
+  z.stopped.store(0, std::memory_order_relaxed);  // ends a HALT, and a bus request too
+  if (z.interruptMode == 2) {
+    const uint16_t target = z80ReadWord(z, static_cast<uint16_t>((z.ir & 0xFF00) | 0xFF));
+    z80Push(z, z.pc);
+    z.pc = target;
+    z.wait = 19;
   } else {
-    z80Push(z80.pc);
-    z80.pc = 0x0038;
-    z80.wait = 13;
+    z80Push(z, z.pc);
+    z.pc = 0x0038;
+    z.wait = 13;
   }
   return true;
 }
 
 // Fetches the byte after a prefix through the prefix's table, counting it in R, and runs its
 // handler at stage 1.
-int32_t z80DispatchPrefixed(const Z80DecodeTable& table) {
-  z80CountRefresh();
-  const uint8_t opcode = z80Fetch();
+int32_t z80DispatchPrefixed(Z80State& z, const Z80DecodeTable& table) {
+  z80CountRefresh(z);
+  const uint8_t opcode = z80Fetch(z);
   const Z80DecodeEntry& entry = table.entries[opcode];
-  z80LatchOpcode(entry, opcode);
-  return entry.handler(1, z80.operands);
+  z80LatchOpcode(z, entry, opcode);
+  return entry.handler(z, 1, z.operands);
 }
 
 // No instruction has more than two prefix bytes; a longer run (memory filled with DD or FD) goes
 // on at the next step after this many, so that every step returns and time passes while the Z80
 // walks through it, as the real chip spends four cycles on each of them.
 constexpr int32_t kLongestPrefixChainInOneStep = 4;
-int32_t prefixChainLength = 0;
 
 // A prefix byte costs a step of its own (stage 0 asks for the next stage); at stage 1 it fetches
 // the byte after it, which may be another prefix that chains within the same step. DD and FD
 // select their index register for the instruction they start; ED deselects both.
-int32_t z80EnterPrefix(int32_t stage, int32_t ixSelected, int32_t iySelected, const Z80DecodeTable& table) {
-  if (stage == 0 || prefixChainLength == kLongestPrefixChainInOneStep) return 1;
-  z80.ixSelected = ixSelected;
-  z80.iySelected = iySelected;
-  ++prefixChainLength;
-  const int32_t nextStage = z80DispatchPrefixed(table);
-  --prefixChainLength;
+int32_t z80EnterPrefix(Z80State& z, int32_t stage, int32_t ixSelected, int32_t iySelected, const Z80DecodeTable& table) {
+  if (stage == 0 || z.prefixChainLength == kLongestPrefixChainInOneStep) return 1;
+  z.ixSelected = ixSelected;
+  z.iySelected = iySelected;
+  ++z.prefixChainLength;
+  const int32_t nextStage = z80DispatchPrefixed(z, table);
+  --z.prefixChainLength;
   return nextStage;
 }
 
 }  // namespace
 
-int32_t z80PrefixDD(int32_t stage, const uint16_t*) { return z80EnterPrefix(stage, 1, 0, z80MainTable); }
-int32_t z80PrefixFD(int32_t stage, const uint16_t*) { return z80EnterPrefix(stage, 0, 1, z80MainTable); }
-int32_t z80PrefixED(int32_t stage, const uint16_t*) { return z80EnterPrefix(stage, 0, 0, z80EdTable); }
+int32_t z80PrefixDD(Z80State& z, int32_t stage, const uint16_t*) { return z80EnterPrefix(z, stage, 1, 0, z.tables->main); }
+int32_t z80PrefixFD(Z80State& z, int32_t stage, const uint16_t*) { return z80EnterPrefix(z, stage, 0, 1, z.tables->main); }
+int32_t z80PrefixED(Z80State& z, int32_t stage, const uint16_t*) { return z80EnterPrefix(z, stage, 0, 0, z.tables->ed); }
 
 // DD CB d op and FD CB d op: the displacement comes before the operation byte; it is skipped
 // here and read back behind the operation by the handler.
-int32_t z80PrefixCB(int32_t stage, const uint16_t*) {
+int32_t z80PrefixCB(Z80State& z, int32_t stage, const uint16_t*) {
   if (stage == 0) return 1;
-  if (z80Indexed()) ++z80.pc;
-  return z80DispatchPrefixed(z80CbTable);
+  if (z80Indexed(z)) ++z.pc;
+  return z80DispatchPrefixed(z, z.tables->cb);
 }
 
-void z80Step() {
-  if (z80.resetRequest.load(std::memory_order_relaxed) != 0 &&
-      z80.resetRequest.exchange(0, std::memory_order_acquire) != 0) {
-    z80Reset();
+void z80Step(Z80State& z) {
+  if (z.resetRequest.load(std::memory_order_relaxed) != 0 &&
+      z.resetRequest.exchange(0, std::memory_order_acquire) != 0) {
+    z80Reset(z);
     return;
   }
-  if (z80.prefixStage != 0) {
-    z80.prefixStage = z80MainTable.entries[z80.opcode].handler(z80.prefixStage, z80.operands);
+  if (z.prefixStage != 0) {
+    z.prefixStage = z.tables->main.entries[z.opcode].handler(z, z.prefixStage, z.operands);
     return;
   }
-  if (z80.eiDelay != 0 && --z80.eiDelay == 0) {
-    z80.iff1 = 1;
-    z80.iff2 = 1;
+  if (z.eiDelay != 0 && --z.eiDelay == 0) {
+    z.iff1 = 1;
+    z.iff2 = 1;
   }
-  if (z80.wait != 0) {
-    --z80.wait;
+  if (z.wait != 0) {
+    --z.wait;
     return;
   }
-  z80.ixSelected = 0;
-  z80.iySelected = 0;
-  z80CountRefresh();
-  if (z80AcceptInterrupt()) return;
-  if (z80.stopped.load(std::memory_order_acquire) != 0) return;
+  z.ixSelected = 0;
+  z.iySelected = 0;
+  z80CountRefresh(z);
+  if (z80AcceptInterrupt(z)) return;
+  if (z.stopped.load(std::memory_order_acquire) != 0) return;
 
-  const uint8_t opcode = z80Fetch();
-  const Z80DecodeEntry& entry = z80MainTable.entries[opcode];
-  z80LatchOpcode(entry, opcode);
-  z80.prefixStage = entry.handler(0, z80.operands);
+  const uint8_t opcode = z80Fetch(z);
+  const Z80DecodeEntry& entry = z.tables->main.entries[opcode];
+  z80LatchOpcode(z, entry, opcode);
+  z.prefixStage = entry.handler(z, 0, z.operands);
 }

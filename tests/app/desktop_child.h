@@ -17,8 +17,9 @@
 namespace app_test {
 
 // Tests of the program's states and start-up: an X server for the whole suite (windows there get
-// the keyboard focus, as on a desktop), and every case in a child process of its own, since the
-// emulated console is the process's one instance. Sound goes to SDL's silent driver.
+// the keyboard focus, as on a desktop), and every case in a child process of its own, as each
+// starts SDL, changes the working folder or plugs in virtual gamepads, which would otherwise
+// outlast it. Sound goes to SDL's silent driver.
 class OnDesktop : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

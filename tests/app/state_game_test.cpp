@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/state_game.h"
-#include "console/bus/io_ports.h"
 #include "tests/app/desktop_child.h"
 #include "tests/console/stepped_clock.h"
 #include "tests/io/test_files.h"
@@ -72,6 +71,12 @@ struct Game {
 
   std::string Title() { return SDL_GetWindowTitle(static_cast<SDL_Window*>(window.GetWindowHandle())); }
 
+  // The controller state the console is handed as its next frame starts.
+  uint16_t Controller() {
+    const ConsoleHost& host = state.GetConsole().host;
+    return host.controller(host.context);
+  }
+
   test_files::TempFolder saves;
   vyr::io::FileSystem fileSystem;
   SettingsStore settingsStore{&fileSystem, saves.Path().string()};
@@ -84,7 +89,7 @@ struct Game {
   vyr::gamekit::StateManager manager;
   PauseProbe pause;
   console_test::SteppedClock clock;
-  StateGame state{&manager, nullptr, &settings, settingsStore, 640, 448, 912, 524, &window, &pause, clock};
+  StateGame state{&manager, nullptr, &settings, settingsStore, 640, 448, &window, &pause, &clock};
   console_test::SteppedClock::ReleaseOnExit release{clock};
 };
 
@@ -95,7 +100,6 @@ class GameState : public app_test::OnDesktop {};
 TEST_F(GameState, NothingReachesTheConsoleBeforeTheStartDelay) {
   InChild([] {
     Game game;
-    ioPorts.controller = 0xBEEF;
     const KeyState right = Holding({SDL_SCANCODE_RIGHT});
     game.Update(0.0f, right);
     game.Update(0.25f, right);
@@ -103,10 +107,10 @@ TEST_F(GameState, NothingReachesTheConsoleBeforeTheStartDelay) {
     EXPECT_FALSE(game.state.IsEmulationStarted());
     game.Update(0.01f, right);
     EXPECT_TRUE(game.state.IsEmulationStarted());
-    EXPECT_EQ(ioPorts.controller, 0xBEEF);
+    EXPECT_EQ(game.Controller(), 0);
     EXPECT_EQ(game.Title(), "FARROWDELL");
     game.Update(0.01f, right);
-    EXPECT_EQ(ioPorts.controller, 0x0800);
+    EXPECT_EQ(game.Controller(), 0x0800);
   });
 }
 
@@ -144,7 +148,7 @@ TEST_F(GameState, ControllerStateFromBothMapsAndTheStickInTheSameUpdate) {
       SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, c.stickX);
       SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, c.stickY);
       game.Update(0.016f, c.keys);
-      EXPECT_EQ(ioPorts.controller, c.expected) << c.what;
+      EXPECT_EQ(game.Controller(), c.expected) << c.what;
     }
   });
 }
@@ -183,7 +187,7 @@ TEST_F(GameState, PauseOnEscapeOrBackOnlyWhileTheWindowHasTheFocus) {
                         });
     ASSERT_FALSE(game.window.IsActive());
     game.Update(0.016f, Holding({SDL_SCANCODE_RIGHT, SDL_SCANCODE_ESCAPE}));
-    EXPECT_EQ(ioPorts.controller, 0);
+    EXPECT_EQ(game.Controller(), 0);
     EXPECT_EQ(game.pause.pushes, 0);
 
     SDL_DestroyWindow(other);

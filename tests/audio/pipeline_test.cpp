@@ -4,16 +4,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "console/sound/audio.h"
-#include "console/sound/psg.h"
+#include "console/console.h"
+#include "host/console_voice.h"
 #include "tests/audio/sound_frame.h"
 #include "tests/audio/test_stream.h"
 #include "vyr/audio/buffer.h"
-#include "vyr/audio/voice_sdl2.h"
 
 namespace {
 
@@ -21,68 +21,63 @@ constexpr uint32_t kBytesPerFrame = 4;
 
 using SampleFrame = std::pair<int16_t, int16_t>;
 
-// The pipeline is a process-wide single instance: it is built once, and each test starts from
-// clear clocks, an empty block and an empty, stopped device queue (which then holds everything
-// submitted).
+// Each test runs a console of its own, of a blank cartridge, whose host keeps every block it is
+// handed.
 class Pipeline : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    audio_test::UseDummyDriver();
-    static const bool built = (audioInit(), true);
-    (void)built;
+  static void Keep(void* context, const uint8_t* bytes, uint32_t count) {
+    std::vector<uint8_t>& handed = static_cast<Pipeline*>(context)->handed_;
+    handed.insert(handed.end(), bytes, bytes + count);
   }
 
-  void SetUp() override {
-    audioVoice()->Stop();
-    SDL_ClearQueuedAudio(audioVoice()->GetDeviceId());
-    audioMix = AudioMixState{};
-    audioBlock()->Reset();
+  // Sample frames handed to the host plus those waiting in the block.
+  uint32_t ProducedFrames() const {
+    return static_cast<uint32_t>(handed_.size() + console.audio.blockFill) / kBytesPerFrame;
   }
 
-  static uint32_t QueuedBytes() { return SDL_GetQueuedAudioSize(audioVoice()->GetDeviceId()); }
-
-  // Sample frames queued on the device plus those waiting in the block.
-  static uint32_t ProducedFrames() { return (QueuedBytes() + audioBlock()->GetSize()) / kBytesPerFrame; }
-
-  static SampleFrame BlockFrame(uint32_t index) {
-    const uint8_t* bytes = audioBlock()->Get(index * kBytesPerFrame);
+  SampleFrame BlockFrame(uint32_t index) const {
+    const uint8_t* bytes = console.audio.block + index * kBytesPerFrame;
     return {static_cast<int16_t>(bytes[0] | bytes[1] << 8), static_cast<int16_t>(bytes[2] | bytes[3] << 8)};
   }
 
   // Brings the mixer to the edge of its next output frame.
-  static void MixOneFrame() {
-    audioMix.mixerAccumulator = kClocksPerOutputSample - 1.0;
-    mixerTick();
+  void MixOneFrame() {
+    console.audio.mixerAccumulator = kClocksPerOutputSample - 1.0;
+    mixerTick(console);
   }
 
+  std::vector<uint8_t> handed_;
+  const std::vector<uint8_t> blank_ = std::vector<uint8_t>(0x200, 0);
+  std::unique_ptr<Console> owned_ = consoleCreate(blank_.data(), 0x200, ConsoleHost{nullptr, Keep, nullptr, this});
+  Console& console = *owned_;
+  AudioMixState& mix = console.audio;
   audio_test::SoundFrameClock clock_;
 };
 
-// Needs a chip pointer that no earlier test has set, as in a process of its own.
 TEST_F(Pipeline, FmSampleComesOnEvery174thTickAndTheFirstOneCreatesTheChip) {
-  ASSERT_EQ(audioFmChip(), nullptr);
-  for (int tick = 0; tick < 173; ++tick) fmTick();
-  EXPECT_EQ(audioMix.fmCountdown, 0);
-  EXPECT_EQ(audioFmChip(), nullptr);
+  ASSERT_EQ(audioFmChip(console), nullptr);
+  for (int tick = 0; tick < 173; ++tick) fmTick(console);
+  EXPECT_EQ(mix.fmCountdown, 0);
+  EXPECT_EQ(audioFmChip(console), nullptr);
 
-  fmTick();
-  EXPECT_EQ(audioMix.fmCountdown, 173);
-  EXPECT_NE(audioFmChip(), nullptr);
-  EXPECT_EQ(audioMix.fmLeft, 0);  // a new chip is silent
+  fmTick(console);
+  EXPECT_EQ(mix.fmCountdown, 173);
+  EXPECT_NE(audioFmChip(console), nullptr);
+  EXPECT_EQ(mix.fmLeft, 0);  // a new chip is silent
 }
 
 TEST_F(Pipeline, PsgIsUpdatedAndSampledOnEvery16thTick) {
   constexpr uint16_t kNotSampled = 0xFFFF;  // above any PSG output
-  audioMix.psgLeft = kNotSampled;
-  audioMix.psgRight = kNotSampled;
-  for (int tick = 0; tick < 15; ++tick) psgTick();
-  EXPECT_EQ(audioMix.psgDivider, 15);
-  EXPECT_EQ(audioMix.psgLeft, kNotSampled);
+  mix.psgLeft = kNotSampled;
+  mix.psgRight = kNotSampled;
+  for (int tick = 0; tick < 15; ++tick) psgTick(console);
+  EXPECT_EQ(mix.psgDivider, 15);
+  EXPECT_EQ(mix.psgLeft, kNotSampled);
 
-  psgTick();
-  EXPECT_EQ(audioMix.psgDivider, 0);
-  EXPECT_EQ(audioMix.psgLeft, psgOutput());
-  EXPECT_EQ(audioMix.psgRight, psgOutput());
+  psgTick(console);
+  EXPECT_EQ(mix.psgDivider, 0);
+  EXPECT_EQ(mix.psgLeft, psgOutput(console.psg));
+  EXPECT_EQ(mix.psgRight, psgOutput(console.psg));
 }
 
 TEST_F(Pipeline, MixerAddsFmAndPsgWrappingAt16BitsLittleEndian) {
@@ -96,88 +91,106 @@ TEST_F(Pipeline, MixerAddsFmAndPsgWrappingAt16BitsLittleEndian) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fm << " + " << c.psg);
-    audioBlock()->Reset();
-    AudioMixState& mix = audioMix;
+    mix.blockFill = 0;
     mix.fmLeft = c.fm;
     mix.fmRight = 7;
     mix.psgLeft = c.psg;
     mix.psgRight = c.psg;
     MixOneFrame();
-    ASSERT_EQ(audioBlock()->GetSize(), kBytesPerFrame);
+    ASSERT_EQ(mix.blockFill, kBytesPerFrame);
     EXPECT_EQ(BlockFrame(0), SampleFrame(c.expected, static_cast<int16_t>(7 + c.psg)));
   }
 }
 
 TEST_F(Pipeline, FrameGives735SampleFramesAndOnlyTheFirstFrameOfAPassIsHeard) {
-  clock_.RunFrame(true);
+  clock_.RunFrame(console, true);
   EXPECT_EQ(ProducedFrames(), 735u);
-  EXPECT_EQ(QueuedBytes(), kAudioBlockBytes);  // one full block went out at 512 frames
+  EXPECT_EQ(handed_.size(), kAudioBlockBytes);  // one full block went out at 512 frames
 
   // The rest of a three-frame pass runs the chips silently and leaves the mixer where it was.
-  const AudioMixState afterFirst = audioMix;
-  clock_.RunFrame(false);
-  clock_.RunFrame(false);
+  const AudioMixState afterFirst = mix;
+  clock_.RunFrame(console, false);
+  clock_.RunFrame(console, false);
   EXPECT_EQ(ProducedFrames(), 735u);
-  EXPECT_EQ(audioMix.mixerAccumulator, afterFirst.mixerAccumulator);
-  EXPECT_NE(audioMix.fmCountdown, afterFirst.fmCountdown);
+  EXPECT_EQ(mix.mixerAccumulator, afterFirst.mixerAccumulator);
+  EXPECT_NE(mix.fmCountdown, afterFirst.fmCountdown);
 
-  clock_.RunFrame(true);
+  clock_.RunFrame(console, true);
   EXPECT_EQ(ProducedFrames(), 1470u);
 }
 
-TEST_F(Pipeline, FullBlockIsQueuedOnlyWhileLessThan16KiBWait) {
-  const std::vector<uint8_t> almostFull(kAudioBlockBytes - kBytesPerFrame, 0);
-  for (const uint32_t alreadyQueued : {kAudioQueueLimit - 1, kAudioQueueLimit}) {
-    SCOPED_TRACE(alreadyQueued);
-    SDL_ClearQueuedAudio(audioVoice()->GetDeviceId());
-    audioBlock()->Reset();
-    const std::vector<uint8_t> bytes(alreadyQueued, 0);
-    vyr::audio::Buffer backlog(alreadyQueued);
-    backlog.Lock();
-    backlog.Add(bytes.data(), alreadyQueued);
-    backlog.Unlock();
-    audioVoice()->SubmitBuffer(backlog);
-    ASSERT_EQ(QueuedBytes(), alreadyQueued);
-
-    audioBlock()->Add(almostFull.data(), static_cast<uint32_t>(almostFull.size()));
-    MixOneFrame();
-
-    const bool submitted = alreadyQueued < kAudioQueueLimit;
-    EXPECT_EQ(QueuedBytes(), alreadyQueued + (submitted ? kAudioBlockBytes : 0));
-    EXPECT_EQ(audioBlock()->GetSize(), 0u);
-    MixOneFrame();  // the block is locked again for the next samples
-    EXPECT_EQ(audioBlock()->GetSize(), kBytesPerFrame);
-  }
+TEST_F(Pipeline, FullBlockGoesToTheHostAndTheNextOneStartsEmpty) {
+  mix.blockFill = kAudioBlockBytes - kBytesPerFrame;
+  mix.psgLeft = 0x1234;
+  mix.psgRight = 0x0056;
+  MixOneFrame();
+  ASSERT_EQ(handed_.size(), kAudioBlockBytes);
+  const std::vector<uint8_t> lastFrame(handed_.end() - kBytesPerFrame, handed_.end());
+  EXPECT_EQ(lastFrame, (std::vector<uint8_t>{0x34, 0x12, 0x56, 0x00}));
+  EXPECT_EQ(mix.blockFill, 0u);
+  MixOneFrame();
+  EXPECT_EQ(mix.blockFill, kBytesPerFrame);
+  EXPECT_EQ(handed_.size(), kAudioBlockBytes);
 }
 
 // A tone channel with period 0 holds its output high; at volume 0 it alone gives 2340.
 TEST_F(Pipeline, HeldPsgToneReachesBothSidesOfEveryFrame) {
-  psgWrite(0x80);  // channel 0 tone, low bits 0
-  psgWrite(0x00);  // high bits 0
-  psgWrite(0x90);  // channel 0 volume 0 (loudest)
-  clock_.RunFrame(true);
-  psgWrite(0x9F);  // silence it again for the tests after this one
+  psgWrite(console.psg, 0x80);  // channel 0 tone, low bits 0
+  psgWrite(console.psg, 0x00);  // high bits 0
+  psgWrite(console.psg, 0x90);  // channel 0 volume 0 (loudest)
+  clock_.RunFrame(console, true);
 
-  ASSERT_EQ(audioBlock()->GetSize(), (735u - 512u) * kBytesPerFrame);
+  ASSERT_EQ(mix.blockFill, (735u - 512u) * kBytesPerFrame);
   for (uint32_t frame = 0; frame < 735u - 512u; ++frame) {
     ASSERT_EQ(BlockFrame(frame), SampleFrame(2340, 2340)) << "frame " << frame;
   }
 }
 
-TEST_F(Pipeline, EnsurePlayingStartsAStoppedVoiceAndLeavesAPlayingOneAlone) {
-  ensurePlaying();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const double played = playbackSeconds();
-  EXPECT_GE(played, 0.05);
-  ensurePlaying();
-  EXPECT_GE(playbackSeconds(), played);
+// The console's sound on the host's device, through SDL's silent driver; each test starts from an
+// empty, stopped device queue, which then holds everything submitted.
+class ConsoleVoiceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { audio_test::UseDummyDriver(); }
 
-  pauseAudio();
-  const double atPause = playbackSeconds();
+  uint32_t QueuedBytes() { return SDL_GetQueuedAudioSize(voice_.GetVoice().GetDeviceId()); }
+
+  ConsoleVoice voice_;
+};
+
+TEST_F(ConsoleVoiceTest, BlockIsQueuedOnlyWhileLessThan16KiBWait) {
+  const std::vector<uint8_t> block(kAudioBlockBytes, 0x11);
+  for (const uint32_t alreadyQueued : {ConsoleVoice::kQueueLimit - 1, ConsoleVoice::kQueueLimit}) {
+    SCOPED_TRACE(alreadyQueued);
+    SDL_ClearQueuedAudio(voice_.GetVoice().GetDeviceId());
+    const std::vector<uint8_t> bytes(alreadyQueued, 0);
+    vyr::audio::Buffer backlog(alreadyQueued);
+    backlog.Lock();
+    backlog.Add(bytes.data(), alreadyQueued);
+    backlog.Unlock();
+    voice_.GetVoice().SubmitBuffer(backlog);
+    ASSERT_EQ(QueuedBytes(), alreadyQueued);
+
+    voice_.Submit(block.data(), kAudioBlockBytes);
+
+    const bool submitted = alreadyQueued < ConsoleVoice::kQueueLimit;
+    EXPECT_EQ(QueuedBytes(), alreadyQueued + (submitted ? kAudioBlockBytes : 0));
+  }
+}
+
+TEST_F(ConsoleVoiceTest, EnsurePlayingStartsAStoppedVoiceAndLeavesAPlayingOneAlone) {
+  voice_.EnsurePlaying();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const double played = voice_.PlaybackSeconds();
+  EXPECT_GE(played, 0.05);
+  voice_.EnsurePlaying();
+  EXPECT_GE(voice_.PlaybackSeconds(), played);
+
+  voice_.Pause();
+  const double atPause = voice_.PlaybackSeconds();
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  EXPECT_EQ(playbackSeconds(), atPause);
-  resumeAudio();
-  EXPECT_LT(playbackSeconds() - atPause, 0.2) << "the pause was counted as playing time";
+  EXPECT_EQ(voice_.PlaybackSeconds(), atPause);
+  voice_.Resume();
+  EXPECT_LT(voice_.PlaybackSeconds() - atPause, 0.2) << "the pause was counted as playing time";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/sound/audio.h"
+#include "console/console.h"
 
 namespace audio_test {
 
@@ -13,19 +13,19 @@ class SoundFrameClock {
  public:
   static constexpr int kIterationsPerFrame = 127840;
 
-  void RunFrame(bool audible) {
+  void RunFrame(Console& console, bool audible) {
     for (int i = 0; i < kIterationsPerFrame; ++i) {
       fm_ += 7;
       psg_ += 7;
       if (fm_ >= 7) {
-        fmTick();
+        fmTick(console);
         fm_ -= 7;
       }
       if (psg_ >= 15) {
-        psgTick();
+        psgTick(console);
         psg_ -= 15;
       }
-      if (audible) mixerTick();
+      if (audible) mixerTick(console);
     }
   }
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "console/bus/bus.h"
-#include "console/bus/cartridge.h"
+#include "console/console.h"
 
-// A bus built around a synthetic cartridge image, the way console initialisation builds it.
+// A console built around a synthetic cartridge image, for its bus.
 class BusFixture : public testing::Test {
  protected:
   void Build(uint32_t length) {
@@ -18,9 +18,7 @@ class BusFixture : public testing::Test {
   }
 
   void Init() {
-    const auto length = static_cast<uint32_t>(image_.size());
-    cartridgeReadHeader(image_.data(), length);
-    busInit(image_.data(), length, cartridgeBankCount(length));
+    console = consoleCreate(image_.data(), static_cast<uint32_t>(image_.size()));
   }
 
   void PutLong(uint32_t offset, uint32_t value) {
@@ -37,4 +35,5 @@ class BusFixture : public testing::Test {
   }
 
   std::vector<uint8_t> image_;
+  std::unique_ptr<Console> console;
 };

@@ -24,53 +24,54 @@ TEST_F(CartridgeTest, FullImageWithoutDeclarationFillsTheCartridgeArea) {
   image_[0x3FFFFF] = 0x77;
   EXPECT_EQ(cartridgeBankCount(0x400000), 64u);
   EXPECT_EQ(cartridgeBankCount(0x800000), 64u);
-  EXPECT_TRUE(backupRam.buffer.empty());
-  EXPECT_EQ(m68kReadByte(0x3FFFFF), 0x77);
-  EXPECT_EQ(Printed([] { m68kReadByte(0x400000); }), "Byte read from unmapped address 0x00400000\n");
+  EXPECT_TRUE(console->backupRam.buffer.empty());
+  EXPECT_EQ(m68kReadByte(*console, 0x3FFFFF), 0x77);
+  EXPECT_EQ(Printed([&] { m68kReadByte(*console, 0x400000); }), "Byte read from unmapped address 0x00400000\n");
 }
 
 TEST_F(CartridgeTest, OddLaneDeviceHoldsHalfItsAddressRange) {
   Declare(0xF8, 0x200001, 0x203FFF);
-  ASSERT_EQ(backupRam.buffer.size(), 8192u);
-  EXPECT_TRUE(backupRam.oddLane);
-  EXPECT_FALSE(backupRam.evenLane);
+  ASSERT_EQ(console->backupRam.buffer.size(), 8192u);
+  EXPECT_TRUE(console->backupRam.oddLane);
+  EXPECT_FALSE(console->backupRam.evenLane);
 
-  m68kWriteByte(0x200001, 0x11);
-  m68kWriteByte(0x203FFF, 0x22);
-  EXPECT_EQ(backupRam.buffer[0], 0x11);
-  EXPECT_EQ(backupRam.buffer[8191], 0x22);
-  EXPECT_EQ(m68kReadByte(0x203FFF), 0x22);
-  EXPECT_EQ(Printed([] { m68kWriteByte(0x200002, 0x5A); }),
+  m68kWriteByte(*console, 0x200001, 0x11);
+  m68kWriteByte(*console, 0x203FFF, 0x22);
+  EXPECT_EQ(console->backupRam.buffer[0], 0x11);
+  EXPECT_EQ(console->backupRam.buffer[8191], 0x22);
+  EXPECT_EQ(m68kReadByte(*console, 0x203FFF), 0x22);
+  EXPECT_EQ(Printed([&] { m68kWriteByte(*console, 0x200002, 0x5A); }),
             "Byte 0x5A written to unmapped SRAM address 0x00200002\n");
-  EXPECT_EQ(Printed([] { EXPECT_EQ(m68kReadByte(0x200002), 0); }), "") << "misses read 0 silently";
-  EXPECT_EQ(Printed([] { m68kWriteByte(0x210001, 1); }), "") << "bank 0x21 is not mapped";
+  EXPECT_EQ(Printed([&] { EXPECT_EQ(m68kReadByte(*console, 0x200002), 0); }), "") << "misses read 0 silently";
+  EXPECT_EQ(Printed([&] { m68kWriteByte(*console, 0x210001, 1); }), "") << "bank 0x21 is not mapped";
 }
 
 TEST_F(CartridgeTest, WordReadsInARomBankKeepReadingTheImage) {
   Declare(0xF8, 0x200001, 0x203FFF);
   image_[0x200000] = 0xAB;
   image_[0x200001] = 0xCD;
-  m68kWriteByte(0x200001, 0x99);
-  EXPECT_EQ(m68kReadWord(0x200000), 0xABCD);
-  EXPECT_EQ(m68kReadByte(0x200001), 0x99);
+  m68kWriteByte(*console, 0x200001, 0x99);
+  EXPECT_EQ(m68kReadWord(*console, 0x200000), 0xABCD);
+  EXPECT_EQ(m68kReadByte(*console, 0x200001), 0x99);
 }
 
 TEST_F(CartridgeTest, BothLanesMapOneBankMoreThanTheSizeFills) {
   Declare(0xE0, 0x200000, 0x20FFFF);
-  ASSERT_EQ(backupRam.buffer.size(), 65536u);
-  m68kWriteByte(0x20FFFE, 0x12);
-  m68kWriteByte(0x20FFFF, 0x34);
-  EXPECT_EQ(backupRam.buffer[0xFFFE], 0x12);
-  EXPECT_EQ(m68kReadByte(0x20FFFF), 0x34);
-  EXPECT_EQ(Printed([] { EXPECT_EQ(m68kReadByte(0x210000), 0); }), "");
+  ASSERT_EQ(console->backupRam.buffer.size(), 65536u);
+  m68kWriteByte(*console, 0x20FFFE, 0x12);
+  m68kWriteByte(*console, 0x20FFFF, 0x34);
+  EXPECT_EQ(console->backupRam.buffer[0xFFFE], 0x12);
+  EXPECT_EQ(m68kReadByte(*console, 0x20FFFF), 0x34);
+  EXPECT_EQ(Printed([&] { EXPECT_EQ(m68kReadByte(*console, 0x210000), 0); }), "");
 }
 
 TEST_F(CartridgeTest, EvenLaneDeviceAnswersEvenAddresses) {
   Declare(0x10, 0x200000, 0x200FFE);
-  ASSERT_EQ(backupRam.buffer.size(), 0x800u);
-  m68kWriteByte(0x200002, 0x42);
-  EXPECT_EQ(backupRam.buffer[1], 0x42);
-  EXPECT_EQ(Printed([] { m68kWriteByte(0x200003, 0); }), "Byte 0x00 written to unmapped SRAM address 0x00200003\n");
+  ASSERT_EQ(console->backupRam.buffer.size(), 0x800u);
+  m68kWriteByte(*console, 0x200002, 0x42);
+  EXPECT_EQ(console->backupRam.buffer[1], 0x42);
+  EXPECT_EQ(Printed([&] { m68kWriteByte(*console, 0x200003, 0); }),
+            "Byte 0x00 written to unmapped SRAM address 0x00200003\n");
 }
 
 TEST_F(CartridgeTest, UnusableDeclarationsGiveNoBackupRam) {
@@ -90,8 +91,8 @@ TEST_F(CartridgeTest, UnusableDeclarationsGiveNoBackupRam) {
   };
   for (const auto& c : cases) {
     Declare(c.type, c.first, c.last, c.tag, c.romEnd);
-    EXPECT_TRUE(backupRam.buffer.empty()) << c.what;
-    EXPECT_EQ(Printed([] { m68kWriteByte(0x200003, 0); }), "") << c.what << ": bank 0x20 stays ROM";
+    EXPECT_TRUE(console->backupRam.buffer.empty()) << c.what;
+    EXPECT_EQ(Printed([&] { m68kWriteByte(*console, 0x200003, 0); }), "") << c.what << ": bank 0x20 stays ROM";
   }
 }
 
@@ -99,8 +100,8 @@ TEST_F(CartridgeTest, TruncatedHeaderReadsAsZeros) {
   image_.assign(0x1B1, 0);
   image_[0x1B0] = 'R';
   Init();
-  EXPECT_TRUE(backupRam.buffer.empty());
-  EXPECT_EQ(m68kReadWord(0x1B0), 0x5200);
+  EXPECT_TRUE(console->backupRam.buffer.empty());
+  EXPECT_EQ(m68kReadWord(*console, 0x1B0), 0x5200);
 }
 
 }  // namespace

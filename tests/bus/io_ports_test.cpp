@@ -18,7 +18,7 @@ class IoPortsTest : public BusFixture {
  protected:
   void SetUp() override {
     Build(0x10000);
-    busSetControllerState(0);
+    busSetControllerState(*console, 0);
   }
 };
 
@@ -32,25 +32,25 @@ TEST_F(IoPortsTest, RegistersStartAtTheirPowerOnValues) {
       {0xA10015, 0xFF}, {0xA10017, 0x00}, {0xA10019, 0x00}, {0xA1001B, 0xFF}, {0xA1001D, 0x00},
       {0xA1001F, 0x00}, {0xA10000, 0xA0}, {0xA1000E, 0xFF},
   };
-  for (const auto& c : cases) EXPECT_EQ(m68kReadByte(c.address), c.value) << std::hex << c.address;
+  for (const auto& c : cases) EXPECT_EQ(m68kReadByte(*console, c.address), c.value) << std::hex << c.address;
 }
 
 TEST_F(IoPortsTest, WritesFollowEachRegistersRule) {
-  m68kWriteByte(0xA10001, 0xFF);  // version: read-only
-  EXPECT_EQ(m68kReadByte(0xA10001), 0xA0);
-  m68kWriteByte(0xA10011, 0x55);  // serial receive: read-only
-  EXPECT_EQ(m68kReadByte(0xA10011), 0x00);
-  m68kWriteByte(0xA1000A, 0x3C);  // even address of control port 2
-  EXPECT_EQ(m68kReadByte(0xA1000B), 0x3C);
-  m68kWriteByte(0xA10015, 0x12);  // serial transmit 2
-  EXPECT_EQ(m68kReadByte(0xA10015), 0x12);
-  m68kWriteByte(0xA10013, 0xFF);
-  m68kWriteByte(0xA10013, 0xA5);  // serial control: the low four bits are not writable
-  EXPECT_EQ(m68kReadByte(0xA10013), 0xA0);
+  m68kWriteByte(*console, 0xA10001, 0xFF);  // version: read-only
+  EXPECT_EQ(m68kReadByte(*console, 0xA10001), 0xA0);
+  m68kWriteByte(*console, 0xA10011, 0x55);  // serial receive: read-only
+  EXPECT_EQ(m68kReadByte(*console, 0xA10011), 0x00);
+  m68kWriteByte(*console, 0xA1000A, 0x3C);  // even address of control port 2
+  EXPECT_EQ(m68kReadByte(*console, 0xA1000B), 0x3C);
+  m68kWriteByte(*console, 0xA10015, 0x12);  // serial transmit 2
+  EXPECT_EQ(m68kReadByte(*console, 0xA10015), 0x12);
+  m68kWriteByte(*console, 0xA10013, 0xFF);
+  m68kWriteByte(*console, 0xA10013, 0xA5);  // serial control: the low four bits are not writable
+  EXPECT_EQ(m68kReadByte(*console, 0xA10013), 0xA0);
 
   // Data port 2 with control 0x3C: lines 2 to 5 and bit 7 take the written bits.
-  m68kWriteByte(0xA10005, 0x00);
-  EXPECT_EQ(m68kReadByte(0xA10005), 0x43);
+  m68kWriteByte(*console, 0xA10005, 0x00);
+  EXPECT_EQ(m68kReadByte(*console, 0xA10005), 0x43);
 }
 
 TEST_F(IoPortsTest, ControllerLinesFollowTh) {
@@ -70,29 +70,29 @@ TEST_F(IoPortsTest, ControllerLinesFollowTh) {
       {0x00, 0x00, kUp, 0x7E},  // TH as an input reads 1: the TH = 1 lines
   };
   for (const auto& c : cases) {
-    m68kWriteByte(0xA10009, c.control);
-    m68kWriteByte(0xA10003, c.written);
-    busSetControllerState(c.held);
-    EXPECT_EQ(m68kReadByte(0xA10003), c.expected) << std::hex << "held 0x" << c.held;
+    m68kWriteByte(*console, 0xA10009, c.control);
+    m68kWriteByte(*console, 0xA10003, c.written);
+    busSetControllerState(*console, c.held);
+    EXPECT_EQ(m68kReadByte(*console, 0xA10003), c.expected) << std::hex << "held 0x" << c.held;
   }
 }
 
 TEST_F(IoPortsTest, EvenDataAddressReturnsTheLastRefresh) {
-  m68kWriteByte(0xA10009, 0x40);
-  m68kWriteByte(0xA10003, 0x40);
-  busSetControllerState(kUp);
-  EXPECT_EQ(m68kReadByte(0xA10003), 0x7E);
-  busSetControllerState(0);
-  EXPECT_EQ(m68kReadByte(0xA10002), 0x7E);
-  EXPECT_EQ(m68kReadWord(0xA10002), 0x7E7F) << "only the odd byte of a word read refreshes";
+  m68kWriteByte(*console, 0xA10009, 0x40);
+  m68kWriteByte(*console, 0xA10003, 0x40);
+  busSetControllerState(*console, kUp);
+  EXPECT_EQ(m68kReadByte(*console, 0xA10003), 0x7E);
+  busSetControllerState(*console, 0);
+  EXPECT_EQ(m68kReadByte(*console, 0xA10002), 0x7E);
+  EXPECT_EQ(m68kReadWord(*console, 0xA10002), 0x7E7F) << "only the odd byte of a word read refreshes";
 }
 
 TEST_F(IoPortsTest, OtherOffsetsReadAsFloatingBus) {
-  EXPECT_EQ(m68kReadByte(0xA10020), 0xFF);
-  EXPECT_EQ(m68kReadByte(0xA11101), 0x00);
-  EXPECT_EQ(m68kReadByte(0xA11200), 0xFF);
-  EXPECT_EQ(m68kReadByte(0xA11201), 0xFF);
-  EXPECT_EQ(m68kReadByte(0xA1FFFF), 0xFF);
+  EXPECT_EQ(m68kReadByte(*console, 0xA10020), 0xFF);
+  EXPECT_EQ(m68kReadByte(*console, 0xA11101), 0x00);
+  EXPECT_EQ(m68kReadByte(*console, 0xA11200), 0xFF);
+  EXPECT_EQ(m68kReadByte(*console, 0xA11201), 0xFF);
+  EXPECT_EQ(m68kReadByte(*console, 0xA1FFFF), 0xFF);
 }
 
 }  // namespace

@@ -3,65 +3,86 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "cartridge/cartridge_image.h"
-#include "console/bus/bus.h"
+#include "console/console.h"
 #include "game/settings_store.h"
-#include "tests/support/child_process.h"
+#include "tools/farrowdell-headless/hash.h"
 #include "tools/farrowdell-headless/input_script.h"
 #include "tools/farrowdell-headless/options.h"
-#include "tools/farrowdell-headless/runner.h"
+#include "tools/farrowdell-headless/picture.h"
+#include "tools/farrowdell-headless/save_host.h"
+#include "tools/farrowdell-headless/sound_capture.h"
+#include "tools/farrowdell-headless/strict_check.h"
 #include "vyr/io/file_system.h"
 
 namespace cartridge_test {
 
 namespace {
 
-// Between the runner's own output and the work RAM, which follows it raw.
-constexpr std::string_view kWorkRamMark = "\n--- work RAM ---\n";
+bool WritePicture(Console& console, const std::string& path, std::string& error) {
+  if (WritePng(CapturePicture(console), path, error)) return true;
+  error = "cannot write picture " + path + ": " + error;
+  return false;
+}
 
-void PlayInChild(const std::vector<std::string>& arguments, std::string_view inputText, const CartridgeImage& cartridge) {
-  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-  HeadlessOptions options;
-  InputScript input;
-  std::string error;
-  int status = kExitBadInput;
-  if (ParseOptions(views, options, error) && input.Parse(inputText, error)) {
-    status = RunHeadless(options, cartridge, input, error);
+// What the runner does with the options, on a console of its own that is kept to the end for the
+// work RAM it left; the same line at the end. False with the reason when the run failed.
+bool Play(const HeadlessOptions& options, const CartridgeImage& cartridge, const InputScript& input, GameRun& run,
+          std::string& error) {
+  SoundCapture sound;
+  if (!sound.Start(options.wavPath, error)) return false;
+  const std::unique_ptr<Console> console =
+      consoleCreate(cartridge.bytes, cartridge.length, {nullptr, SoundCapture::Sink, nullptr, &sound});
+  std::optional<SaveHost> saves;
+  if (!options.saveDir.empty() && !saves.emplace().Start(options.saveDir, *console, error)) return false;
+  std::optional<StrictCheck> strict;
+  if (options.strict) strict.emplace().Start(*console);
+  for (uint32_t frame = 1; frame <= options.frames; ++frame) {
+    busSetControllerState(*console, input.ButtonsAt(frame));
+    consoleRunFrame(*console);
+    if (saves) saves->Poll();
+    if (strict) strict->AfterFrame(frame);
+    for (const HeadlessOptions::Picture& picture : options.pictures) {
+      if (picture.frame == frame && !WritePicture(*console, picture.path, error)) return false;
+    }
   }
-  if (status != kExitSuccess) {
-    std::printf("runner: %s\n", error.c_str());
-    std::fflush(stdout);
-    _exit(status);
-  }
-  std::fwrite(kWorkRamMark.data(), 1, kWorkRamMark.size(), stdout);
-  std::fwrite(busWorkRam(), 1, kWorkRamSize, stdout);
+  if (!options.pngPath.empty() && !WritePicture(*console, options.pngPath, error)) return false;
+  if (!sound.Finish(*console, error)) return false;
+  diagnosticFlush(console->diagnostics);
+  const bool obeyed = !strict || strict->Finish(error);
+  std::printf("frames=%u frame_hash=%s audio_hash=%s\n", options.frames,
+              HashText(HashPicture(CapturePicture(*console))).c_str(), HashText(sound.GetHash()).c_str());
+  run.workRam.assign(console->bus.workRam, console->bus.workRam + kWorkRamSize);
+  const bool saved = !saves || !saves->HasFailedSave();
+  if (!saved) error = "a save the game asked for could not be written";
+  return obeyed && saved;
 }
 
 }  // namespace
 
-GameRun PlayCartridge(std::vector<std::string> arguments, std::string_view input, const CartridgeImage& cartridge,
+GameRun PlayCartridge(std::vector<std::string> arguments, std::string_view inputText, const CartridgeImage& cartridge,
                       bool strict) {
   if (strict) arguments.push_back("--strict");
-  const test_support::ChildResult child =
-      test_support::RunInChild([&] { PlayInChild(arguments, input, cartridge); });
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  HeadlessOptions options;
+  InputScript input;
+  std::string error;
   GameRun run;
-  const size_t mark = child.output.find(kWorkRamMark);
-  run.output = child.output.substr(0, mark);
-  if (test_support::EndedInFailure(child.status) || mark == std::string::npos ||
-      child.output.size() - mark - kWorkRamMark.size() != kWorkRamSize) {
-    return run;
-  }
-  run.completed = true;
-  const auto ram = child.output.begin() + static_cast<std::ptrdiff_t>(mark + kWorkRamMark.size());
-  run.workRam.assign(ram, child.output.end());
+  testing::internal::CaptureStdout();
+  run.completed = ParseOptions(views, options, error) && input.Parse(inputText, error) &&
+                  Play(options, cartridge, input, run, error);
+  std::fflush(stdout);
+  run.output = testing::internal::GetCapturedStdout();
+  if (!run.completed) run.output += "runner: " + error + "\n";
   return run;
 }
 

@@ -9,14 +9,14 @@
 #include "game/save_slot.h"
 #include "tools/farrowdell-headless/cartridge_file.h"
 
-// Plays a cartridge (by default the one built into the program) through the headless runner, in
-// a child process of its own because the console is one per process, and keeps what the run
-// printed and the work RAM it left behind.
+// Plays a cartridge (by default the one built into the program) on a console of its own as the
+// headless runner does, with the runner's options, and keeps what the run printed and the work
+// RAM it left behind.
 namespace cartridge_test {
 
 struct GameRun {
-  bool completed = false;        // the runner played every frame and wrote every output
-  std::string output;            // what the runner printed, or why it failed
+  bool completed = false;        // every frame was played and every output written
+  std::string output;            // what the run printed, and why it failed
   std::vector<uint8_t> workRam;  // 0xFF0000-0xFFFFFF after the last frame
 
   uint8_t Byte(uint32_t address) const { return workRam[address & 0xFFFF]; }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
-#include "console/emulator_thread.h"
-#include "console/sound/audio.h"
+#include "console/console.h"
+#include "host/emulator_thread.h"
 #include "tests/console/stepped_clock.h"
 #include "tests/console/test_console.h"
-#include "vyr/audio/buffer.h"
 
 namespace {
 
@@ -14,22 +14,13 @@ constexpr double kFrame = EmulatorThread::kFramePeriod;
 constexpr uint64_t kBytesPerSampleFrame = 4;
 constexpr uint64_t kSampleFramesPerFrame = 735;
 
-// Both threads on the test cartridge, paced by a clock the test moves. The sound goes to a
-// counter instead of the device, so every sample made is counted.
+// Both threads on a console of the test cartridge, paced by a clock the test moves. The sound
+// goes to a counter instead of the device, so every sample made is counted.
 class EmulatorThreads : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { console_test::StartTestConsole(); }
-
-  void SetUp() override {
-    audioMix = AudioMixState{};
-    audioBlock()->Reset();
-    audioSetBlockSink(&CountBlock, &queuedBytes_);
-  }
-
   void TearDown() override {
     clock_.Release();
     emulator_.Stop();
-    audioSetBlockSink(nullptr, nullptr);
   }
 
   // Starts the threads and lets them make their first pass, which finds the clock at 0.
@@ -43,13 +34,14 @@ class EmulatorThreads : public ::testing::Test {
     console_test::SettleAfterStep(clock_);
   }
 
-  uint64_t SampleFrames() const { return (queuedBytes_ + audioBlock()->GetSize()) / kBytesPerSampleFrame; }
+  uint64_t SampleFrames() const { return (queuedBytes_ + console_->audio.blockFill) / kBytesPerSampleFrame; }
 
-  static void CountBlock(const uint8_t*, uint32_t count, void* bytes) { *static_cast<uint64_t*>(bytes) += count; }
+  static void CountBlock(void* bytes, const uint8_t*, uint32_t count) { *static_cast<uint64_t*>(bytes) += count; }
 
   console_test::SteppedClock clock_;
-  EmulatorThread emulator_{clock_};
   uint64_t queuedBytes_ = 0;
+  std::unique_ptr<Console> console_ = console_test::MakeTestConsole({nullptr, CountBlock, nullptr, &queuedBytes_});
+  EmulatorThread emulator_{*console_, clock_};
 };
 
 TEST_F(EmulatorThreads, NothingRunsBeforeTheClockMoves) {

@@ -192,10 +192,10 @@ TEST_F(HeadlessProgram, WritesThePicturesAndTheSoundTheLastLineHashes) {
   SDL_Surface* pixels = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB888, 0);
   ASSERT_EQ(pixels->w, 320);
   ASSERT_EQ(pixels->h, 224);
-  Picture display(kPictureWidth * kPictureHeight);
-  for (uint32_t y = 0; y < kPictureHeight; ++y) {
-    std::memcpy(&display[y * kPictureWidth], static_cast<uint8_t*>(pixels->pixels) + y * pixels->pitch,
-                kPictureWidth * sizeof(uint32_t));
+  Picture display(kPictureMaxWidth * kPictureShownLines);
+  for (uint32_t y = 0; y < kPictureShownLines; ++y) {
+    std::memcpy(&display[y * kPictureMaxWidth], static_cast<uint8_t*>(pixels->pixels) + y * pixels->pitch,
+                kPictureMaxWidth * sizeof(uint32_t));
   }
   SDL_FreeSurface(pixels);
   SDL_FreeSurface(picture);

@@ -3,41 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "console/bus/bus.h"
+#include "console/console.h"
 #include "console/pad_buttons.h"
 #include "console/vdp/vdp.h"
 #include "tests/console/test_console.h"
 
 namespace {
 
-using console_test::WorkRamWord;
-
 // Where the test cartridge logs the HV counter at each interrupt of a frame (see test_rom.s).
 constexpr uint32_t kBeamLog = 0xFF0000;
 // The HV counter reads 0xFF for positions beyond 255, as the line event's 365 is.
 constexpr uint16_t kLineEventCounter = 0xFF;
-constexpr uint32_t kDisplayOrigin = 256;  // frame-buffer row and column of display pixel (0, 0)
 
 class LineLoopTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { console_test::StartTestConsole(); }
-
   void RunFrame(uint16_t buttons = 0) {
-    busSetControllerState(buttons);
-    emulateM68kFrame(loop_);
+    busSetControllerState(console, buttons);
+    emulateM68kFrame(console);
   }
 
-  // One console line of the frame buffer, 320 pixels.
-  static std::vector<uint32_t> DisplayLine(uint32_t line) {
-    const uint32_t* row = vdpFrameBuffer() + (kDisplayOrigin + 2 * line) * kFrameBufferWidth + kDisplayOrigin;
-    std::vector<uint32_t> pixels;
-    for (uint32_t x = 0; x < 320; ++x) pixels.push_back(row[2 * x]);
-    return pixels;
+  // One line of the picture, 320 pixels.
+  std::vector<uint32_t> DisplayLine(uint32_t line) const {
+    const uint32_t* row = &console.vdp.renderer.picture[line * kPictureMaxWidth];
+    return std::vector<uint32_t>(row, row + kPictureMaxWidth);
   }
 
-  LineLoop loop_;
+  uint16_t WorkRamWord(uint32_t address) const { return console_test::WorkRamWord(console, address); }
+
+  std::unique_ptr<Console> owned_ = console_test::MakeTestConsole();
+  Console& console = *owned_;
 };
 
 // The cartridge sets the reload value to 0 and runs single-cycle instructions, so each handler's
@@ -65,14 +63,13 @@ TEST_F(LineLoopTest, RendersLines0To223OrInTheTallMode0To239) {
   for (const Case& test : {Case{newColour, 224}, Case{static_cast<uint16_t>(newColour | padButtonBits(PadButton::C)), 240}}) {
     RunFrame(test.buttons);
     std::vector<std::vector<uint32_t>> before;
-    for (uint32_t line = 0; line <= 240; ++line) before.push_back(DisplayLine(line));
+    for (uint32_t line = 0; line < kPictureMaxLines; ++line) before.push_back(DisplayLine(line));
     RunFrame(test.buttons);
-    for (uint32_t line = 0; line <= 240; ++line) {
+    for (uint32_t line = 0; line < kPictureMaxLines; ++line) {
       EXPECT_EQ(DisplayLine(line) != before[line], line < test.renderedLines)
           << "line " << line << " of a frame with " << test.renderedLines << " lines";
     }
   }
-  EXPECT_EQ(DisplayLine(240), std::vector<uint32_t>(320, 0));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The frame functions skip what provably changes nothing but counters; here they are checked
 // against the literal per-clock model of the console's timing: every core cycle of a 68000 frame
 // and every iteration of a sound frame visited one by one. Each model plays the same cartridge
-// and input in a process of its own, from console initialisation on, and reports what the run
-// left: the CPUs, the memories, the VDP, the picture and every byte of sound.
+// and input on a console of its own, from power-on, and reports what the run left: the CPUs, the
+// memories, the VDP, the picture and every byte of sound.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +21,7 @@
 #include "console/vdp/vdp_state.h"
 #include "console/z80/z80.h"
 #include "tests/console/test_console.h"
-#include "tests/support/child_process.h"
 #include "tools/farrowdell-headless/hash.h"
-#include "vyr/audio/buffer.h"
 
 #ifdef FARROWDELL_HAS_CARTRIDGE
 #include "cartridge/cartridge_image.h"
@@ -31,59 +29,61 @@
 
 namespace {
 
-void literalM68kFrame(LineLoop& loop) {
-  vdpClearSpriteLine();
+void literalM68kFrame(Console& console) {
+  LineLoop& loop = console.lineLoop;
+  vdpClearSpriteLine(console);
   uint32_t cycle = 0;
   while (cycle < 127840) {
-    const uint32_t next = cycle + m68kStep();
+    const uint32_t next = cycle + m68kStep(console);
     for (uint32_t c = cycle; c < next; ++c) {
       const uint32_t line = c / 487;
       const uint32_t position = c % 487;
-      vdpSetBeam(line, position);
+      vdpSetBeam(console, line, position);
       if (position == 365) {
         if (line <= 224) {
           if (--loop.hintCounter == -1) {
-            loop.hintCounter = vdpRegister(10);
-            m68kRequestInterrupt(4);
+            loop.hintCounter = vdpRegister(console, 10);
+            m68kRequestInterrupt(console, 4);
           }
         } else {
-          loop.hintCounter = vdpRegister(10);
+          loop.hintCounter = vdpRegister(console, 10);
         }
-        if (line < 2u * (0x70u | (vdpRegister(1) & 8u))) vdpRenderLine(line);
+        if (line < 2u * (0x70u | (vdpRegister(console, 1) & 8u))) vdpRenderLine(console, line);
       }
       if (line == 225 && position == 8) {
-        m68kRequestInterrupt(6);
-        z80RequestInterrupt(0);
+        m68kRequestInterrupt(console, 6);
+        z80RequestInterrupt(console.z80, 0);
       }
     }
     cycle = next;
   }
 }
 
-void literalSoundFrame(SoundClocks& clocks, bool audible) {
+void literalSoundFrame(Console& console, bool audible) {
+  SoundClocks& clocks = console.sound.clocks;
   for (int i = 0; i < 127840; ++i) {
     clocks.z80 += 7;
     clocks.fm += 7;
     clocks.psg += 7;
     if (clocks.z80 >= 15) {
-      z80Step();
+      z80Step(console.z80);
       clocks.z80 -= 15;
     }
     if (clocks.fm >= 7) {
-      fmTick();
+      fmTick(console);
       clocks.fm -= 7;
     }
     if (clocks.psg >= 15) {
-      psgTick();
+      psgTick(console);
       clocks.psg -= 15;
     }
-    if (audible) mixerTick();
+    if (audible) mixerTick(console);
   }
 }
 
 struct Model {
-  void (*m68kFrame)(LineLoop&);
-  void (*soundFrame)(SoundClocks&, bool);
+  void (*m68kFrame)(Console&);
+  void (*soundFrame)(Console&, bool);
 };
 constexpr Model kLiteral{&literalM68kFrame, &literalSoundFrame};
 constexpr Model kFast{&emulateM68kFrame, &emulateSoundFrame};
@@ -116,17 +116,20 @@ void AddValue(Fnv1a64& hash, const T& value) {
   hash.Add(&value, sizeof value);
 }
 
-void Report(const char* name, const Fnv1a64& hash) { std::printf("%s %s\n", name, HashText(hash.Get()).c_str()); }
+void Report(std::string& report, const char* name, const Fnv1a64& hash) {
+  report += std::string(name) + " " + HashText(hash.Get()) + "\n";
+}
 
-void ReportState(int frame, const LineLoop& loop, const SoundClocks& clocks, const Fnv1a64& sound) {
-  std::printf("after frame %d\n", frame);
-  const M68kState& cpu = m68kState();
+void ReportState(std::string& report, int frame, const Console& console, const Fnv1a64& sound) {
+  report += "after frame " + std::to_string(frame) + "\n";
+  const M68kState& cpu = console.m68k;
   Fnv1a64 m68k;
   m68k.Add(cpu.regs, sizeof cpu.regs);
   for (uint32_t value : {cpu.pc, uint32_t{cpu.sr}, cpu.savedUsp, cpu.savedSsp, uint32_t(cpu.pendingLevel)}) {
     AddValue(m68k, value);
   }
-  Report("68000", m68k);
+  Report(report, "68000", m68k);
+  const Z80State& z80 = console.z80;
   Fnv1a64 z80Hash;
   z80Hash.Add(z80.main, sizeof z80.main);
   z80Hash.Add(z80.alternate, sizeof z80.alternate);
@@ -134,16 +137,16 @@ void ReportState(int frame, const LineLoop& loop, const SoundClocks& clocks, con
                         int64_t{z80.iff1}, int64_t{z80.iff2}, int64_t{z80.interruptMode}, int64_t{z80.opcode},
                         int64_t{z80.ixSelected}, int64_t{z80.iySelected}, int64_t{z80.prefixStage},
                         int64_t{z80.resetRequest.load()}, int64_t{z80.stopped.load()}, int64_t{z80.eiDelay},
-                        int64_t{z80.wait}, int64_t{z80InterruptLine.load()}}) {
+                        int64_t{z80.wait}, int64_t{z80.interruptLine.load()}}) {
     AddValue(z80Hash, value);
   }
-  Report("z80", z80Hash);
+  Report(report, "z80", z80Hash);
   Fnv1a64 workRam, z80Ram;
-  workRam.Add(busWorkRam(), kWorkRamSize);
-  z80Ram.Add(busZ80Ram(), kZ80RamSize);
-  Report("work-ram", workRam);
-  Report("z80-ram", z80Ram);
-  const VdpState& vdp = vdpState();
+  workRam.Add(console.bus.workRam, kWorkRamSize);
+  z80Ram.Add(console.z80Map.ram, kZ80RamSize);
+  Report(report, "work-ram", workRam);
+  Report(report, "z80-ram", z80Ram);
+  const VdpState& vdp = console.vdp.state;
   Fnv1a64 vdpMemory;
   vdpMemory.Add(vdp.vram.data(), vdp.vram.size());
   vdpMemory.Add(vdp.cram.data(), vdp.cram.size());
@@ -153,47 +156,46 @@ void ReportState(int frame, const LineLoop& loop, const SoundClocks& clocks, con
                          uint32_t{vdp.writeLatch}, uint32_t{vdp.writePending}, uint32_t{vdp.registerWrite}}) {
     AddValue(vdpMemory, value);
   }
-  Report("vdp", vdpMemory);
+  Report(report, "vdp", vdpMemory);
   Fnv1a64 picture;
-  picture.Add(vdpFrameBuffer(), sizeof(uint32_t) * kFrameBufferWidth * kFrameBufferHeight);
-  Report("frame-buffer", picture);
+  picture.Add(console.vdp.renderer.picture.data(), sizeof(uint32_t) * kPicturePixels);
+  Report(report, "picture", picture);
+  const SoundClocks& clocks = console.sound.clocks;
+  const AudioMixState& mix = console.audio;
   Fnv1a64 clocksHash;
-  for (int64_t value : {int64_t{loop.hintCounter}, int64_t(clocks.z80), int64_t(clocks.fm), int64_t(clocks.psg),
-                        int64_t{audioMix.fmCountdown}, int64_t{audioMix.psgDivider}, int64_t{audioMix.psgLeft}}) {
+  for (int64_t value : {int64_t{console.lineLoop.hintCounter}, int64_t(clocks.z80), int64_t(clocks.fm),
+                        int64_t(clocks.psg), int64_t{mix.fmCountdown}, int64_t{mix.psgDivider}, int64_t{mix.psgLeft}}) {
     AddValue(clocksHash, value);
   }
-  AddValue(clocksHash, audioMix.mixerAccumulator);
-  Report("clocks", clocksHash);
+  AddValue(clocksHash, mix.mixerAccumulator);
+  Report(report, "clocks", clocksHash);
   Fnv1a64 allSound = sound;
-  allSound.Add(audioBlock()->Get(0), audioBlock()->GetSize());
-  Report("sound", allSound);
+  allSound.Add(mix.block, mix.blockFill);
+  Report(report, "sound", allSound);
 }
 
-void AddBlock(const uint8_t* bytes, uint32_t count, void* sound) { static_cast<Fnv1a64*>(sound)->Add(bytes, count); }
+void AddBlock(void* sound, const uint8_t* bytes, uint32_t count) { static_cast<Fnv1a64*>(sound)->Add(bytes, count); }
 
-// Runs in a child process of its own: builds the console and plays the frames.
-void Play(const std::vector<uint8_t>& image, const Model& model) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (!consoleInit(image.data(), static_cast<uint32_t>(image.size()))) return;
+// Builds a console of its own, plays the frames and reports what they left every few frames.
+std::string Play(const std::vector<uint8_t>& image, const Model& model) {
   Fnv1a64 sound;
-  audioSetBlockSink(&AddBlock, &sound);
-  LineLoop loop;
-  SoundClocks clocks;
+  const std::unique_ptr<Console> console =
+      consoleCreate(image.data(), static_cast<uint32_t>(image.size()), {nullptr, AddBlock, nullptr, &sound});
+  std::string report;
   for (int frame = 1; frame <= kFrames; ++frame) {
-    busSetControllerState(ButtonsFor(frame));
-    model.m68kFrame(loop);
-    model.soundFrame(clocks, Audible(frame));
-    if (frame % kReportEvery == 0) ReportState(frame, loop, clocks, sound);
+    busSetControllerState(*console, ButtonsFor(frame));
+    model.m68kFrame(*console);
+    model.soundFrame(*console, Audible(frame));
+    if (frame % kReportEvery == 0) ReportState(report, frame, *console, sound);
   }
+  return report;
 }
 
 void ExpectSameRuns(const std::vector<uint8_t>& image) {
-  const test_support::ChildResult literal = test_support::RunInChild([&] { Play(image, kLiteral); });
-  const test_support::ChildResult fast = test_support::RunInChild([&] { Play(image, kFast); });
-  ASSERT_FALSE(test_support::EndedInFailure(literal.status)) << literal.output;
-  ASSERT_FALSE(test_support::EndedInFailure(fast.status)) << fast.output;
-  ASSERT_NE(literal.output.find("after frame " + std::to_string(kFrames)), std::string::npos) << literal.output;
-  EXPECT_EQ(fast.output, literal.output);
+  const std::string literal = Play(image, kLiteral);
+  const std::string fast = Play(image, kFast);
+  ASSERT_NE(literal.find("after frame " + std::to_string(kFrames)), std::string::npos) << literal;
+  EXPECT_EQ(fast, literal);
 }
 
 TEST(FastFrames, LeaveTheSameConsoleAsTheLiteralModelOnTheTestCartridge) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "console/emulation_clock.h"
+#include "host/emulation_clock.h"
 
 namespace console_test {
 

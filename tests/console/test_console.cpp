@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "console/bus/bus.h"
-#include "console/console.h"
 
 namespace console_test {
 
@@ -35,17 +33,14 @@ const std::vector<uint8_t>& IdleRom() {
   return rom;
 }
 
-void StartTestConsole() {
-  static const bool started = [] {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::vector<uint8_t>& rom = TestRom();
-    return !rom.empty() && consoleInit(rom.data(), static_cast<uint32_t>(rom.size()));
-  }();
-  ASSERT_TRUE(started) << "the test cartridge " << TestRomPath() << " did not start";
+std::unique_ptr<Console> MakeTestConsole(const ConsoleHost& host) {
+  const std::vector<uint8_t>& rom = TestRom();
+  EXPECT_FALSE(rom.empty()) << "the test cartridge " << TestRomPath() << " is missing";
+  return consoleCreate(rom.data(), static_cast<uint32_t>(rom.size()), host);
 }
 
-uint16_t WorkRamWord(uint32_t address) {
-  const uint8_t* ram = busWorkRam() + (address & (kWorkRamSize - 1));
+uint16_t WorkRamWord(const Console& console, uint32_t address) {
+  const uint8_t* ram = console.bus.workRam + (address & (kWorkRamSize - 1));
   return static_cast<uint16_t>(ram[0] << 8 | ram[1]);
 }
 

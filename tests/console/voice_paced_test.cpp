@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
-#include "console/emulator_thread.h"
-#include "console/sound/audio.h"
+#include "host/console_voice.h"
+#include "host/emulation_clock.h"
+#include "host/emulator_thread.h"
 #include "tests/console/test_console.h"
 #include "vyr/audio/voice_sdl2.h"
 
@@ -27,18 +31,24 @@ bool Eventually(const std::function<bool()>& condition) {
 // The console as the game runs it: paced by the audio voice's playing time, on SDL's silent
 // driver. This checks the wiring, not the timing: the bounds are wide.
 TEST(VoicePacedConsole, RunsNoFasterThanTheVoiceAndStandsStillWhilePaused) {
-  console_test::StartTestConsole();
-  EmulatorThread emulator;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ConsoleVoice voice;
+  VoiceClock clock(voice);
+  const auto submit = [](void* voice, const uint8_t* bytes, uint32_t count) {
+    static_cast<ConsoleVoice*>(voice)->Submit(bytes, count);
+  };
+  const std::unique_ptr<Console> console = console_test::MakeTestConsole({nullptr, submit, nullptr, &voice});
+  EmulatorThread emulator(*console, clock);
   const steady_clock::time_point start = steady_clock::now();
   emulator.Run();
   EXPECT_TRUE(Eventually([&] { return emulator.GetFramesProduced() >= 10; }));
   const double seconds = std::chrono::duration<double>(steady_clock::now() - start).count();
   EXPECT_LE(emulator.GetFramesProduced(), 60 * seconds + 5);
-  EXPECT_EQ(audioVoice()->GetState(), vyr::audio::Voice::Playing);
+  EXPECT_EQ(voice.GetVoice().GetState(), vyr::audio::Voice::Playing);
 
   // Once the frames owed from before the pause are done, nothing moves.
   emulator.Pause();
-  EXPECT_EQ(audioVoice()->GetState(), vyr::audio::Voice::Paused);
+  EXPECT_EQ(voice.GetVoice().GetState(), vyr::audio::Voice::Paused);
   int32_t produced = -1;
   int32_t consumed = -1;
   EXPECT_TRUE(Eventually([&] {

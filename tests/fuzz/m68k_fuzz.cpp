@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/bus/bus.h"
-#include "console/m68k/m68k.h"
+#include <memory>
+
+#include "console/console.h"
 
 // The 68000 on any instruction stream over any memory: every step returns, with no crash and no
 // sanitizer report. The input's first bytes are the registers and an interrupt level; the rest
@@ -17,24 +18,29 @@ constexpr uint32_t kSteps = 2000;
 
 uint8_t memory[kMemorySize];
 
-uint8_t Read(uint32_t address, uint32_t, uint32_t) { return memory[address % kMemorySize]; }
-void Write(uint32_t address, uint32_t, uint32_t, uint8_t value) { memory[address % kMemorySize] = value; }
-uint16_t ReadWord(uint32_t address) {
+uint8_t Read(Console&, uint32_t address, uint32_t, uint32_t) { return memory[address % kMemorySize]; }
+void Write(Console&, uint32_t address, uint32_t, uint32_t, uint8_t value) { memory[address % kMemorySize] = value; }
+uint16_t ReadWord(Console&, uint32_t address) {
   return static_cast<uint16_t>(memory[address % kMemorySize] << 8 | memory[(address + 1) % kMemorySize]);
 }
-const uint8_t* NoPointer(uint32_t) { return nullptr; }
+const uint8_t* NoPointer(Console&, uint32_t) { return nullptr; }
 
-bool InstallMemory() {
-  m68kInit();
-  BusTables& tables = busTables();
-  for (uint32_t bank = 0; bank < 256; ++bank) {
-    tables.byteRead[bank] = Read;
-    tables.byteWrite[bank] = Write;
-    tables.wordRead[bank] = ReadWord;
-    tables.directPointer[bank] = NoPointer;
-    tables.plainRead[bank] = true;
-  }
-  return true;
+// A console of a blank cartridge whose whole bus is the memory; its 68000 runs alone.
+Console& MemoryConsole() {
+  static const std::unique_ptr<Console> console = [] {
+    static const uint8_t blank[0x200] = {};
+    std::unique_ptr<Console> made = consoleCreate(blank, sizeof blank);
+    BusTables& tables = made->bus.tables;
+    for (uint32_t bank = 0; bank < 256; ++bank) {
+      tables.byteRead[bank] = Read;
+      tables.byteWrite[bank] = Write;
+      tables.wordRead[bank] = ReadWord;
+      tables.directPointer[bank] = NoPointer;
+      tables.plainRead[bank] = true;
+    }
+    return made;
+  }();
+  return *console;
 }
 
 struct Start {
@@ -48,8 +54,7 @@ struct Start {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool installed = InstallMemory();
-  (void)installed;
+  Console& console = MemoryConsole();
   Start start{};
   const size_t head = std::min(size, sizeof start);
   std::memcpy(&start, data, head);
@@ -57,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size -= head;
   for (uint32_t i = 0; i < kMemorySize; ++i) memory[i] = size == 0 ? 0 : data[i % size];
 
-  M68kState& cpu = m68kState();
+  M68kState& cpu = console.m68k;
   cpu = M68kState{};
   std::memcpy(cpu.regs, start.regs, sizeof cpu.regs);
   cpu.pc = start.pc;
   cpu.sr = start.sr;
   cpu.savedUsp = start.otherStack;
   cpu.savedSsp = start.otherStack;
-  if ((start.interruptLevel & 7) != 0) m68kRequestInterrupt(start.interruptLevel & 7);
-  for (uint32_t step = 0; step < kSteps; ++step) m68kStep();
+  if ((start.interruptLevel & 7) != 0) m68kRequestInterrupt(console, start.interruptLevel & 7);
+  for (uint32_t step = 0; step < kSteps; ++step) m68kStep(console);
   return 0;
 }

@@ -15,14 +15,11 @@ constexpr uint32_t kSteps = 20000;  // clock periods: a few thousand instruction
 
 uint8_t memory[kMemorySize];
 
-uint8_t Read(uint16_t address) { return memory[address]; }
-void Write(uint16_t address, uint8_t value) { memory[address] = value; }
+uint8_t Read(void*, uint16_t address) { return memory[address]; }
+void Write(void*, uint16_t address, uint8_t value) { memory[address] = value; }
 
-bool InstallMemory() {
-  z80Init();
-  z80SetMemory({Read, Write});
-  return true;
-}
+// The Z80 on its own, wired to the memory.
+Z80State z80{Z80Memory{Read, Write}};
 
 struct Start {
   uint8_t main[8];
@@ -40,8 +37,6 @@ struct Start {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool installed = InstallMemory();
-  (void)installed;
   Start start{};
   const size_t head = std::min(size, sizeof start);
   std::memcpy(&start, data, head);
@@ -64,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   z80.eiDelay = 0;
   z80.stopped.store(0);
   z80.resetRequest.store(0);
-  z80InterruptLine.store(-1);
+  z80.interruptLine.store(-1);
   for (uint32_t step = 1; step <= kSteps; ++step) {
-    if (start.interruptEvery != 0 && step % start.interruptEvery == 0) z80RequestInterrupt(0);
-    z80Step();
+    if (start.interruptEvery != 0 && step % start.interruptEvery == 0) z80RequestInterrupt(z80, 0);
+    z80Step(z80);
   }
   return 0;
 }

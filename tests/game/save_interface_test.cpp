@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "console/bus/bus.h"
-#include "console/bus/cartridge.h"
+#include "console/console.h"
 #include "game/memory_watch_list.h"
 #include "game/save_interface.h"
 #include "game/save_slot.h"
@@ -36,20 +36,18 @@ class SaveInterfaceTest : public SaveFolderTest {
       PutImageLong(0x034146 + 4 * i, LevelAddress(i));
       image_[LevelAddress(i) + 0x65] = static_cast<uint8_t>(i);
     }
-    const auto length = static_cast<uint32_t>(image_.size());
-    cartridgeReadHeader(image_.data(), length);
-    busInit(image_.data(), length, cartridgeBankCount(length));
+    console_ = consoleCreate(image_.data(), static_cast<uint32_t>(image_.size()));
   }
 
   void PutImageLong(uint32_t offset, uint32_t value) {
     for (int i = 0; i < 4; ++i) image_[offset + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
   }
-  static uint8_t& Ram(uint32_t address) { return busWorkRam()[address & 0xFFFF]; }
-  static uint32_t RamLong(uint32_t address) {
+  uint8_t& Ram(uint32_t address) { return console_->bus.workRam[address & 0xFFFF]; }
+  uint32_t RamLong(uint32_t address) {
     return static_cast<uint32_t>(Ram(address)) << 24 | Ram(address + 1) << 16 | Ram(address + 2) << 8 | Ram(address + 3);
   }
   // Everything a slot covers, in one byte string.
-  static std::vector<uint8_t> SlotAreas() {
+  std::vector<uint8_t> SlotAreas() {
     std::vector<uint8_t> bytes;
     for (const auto& [address, length] : kSlotAreas) {
       for (uint32_t i = 0; i < length; ++i) bytes.push_back(Ram(address + i));
@@ -57,11 +55,11 @@ class SaveInterfaceTest : public SaveFolderTest {
     return bytes;
   }
   // A game in progress on the given level.
-  static void FillGameState(uint32_t level, uint8_t seed) {
+  void FillGameState(uint32_t level, uint8_t seed) {
     for (const auto& [address, length] : kSlotAreas) {
       for (uint32_t i = 0; i < length; ++i) Ram(address + i) = static_cast<uint8_t>(seed + 7 * i + address);
     }
-    m68kWriteLong(0xFF0FCA, LevelAddress(level));
+    m68kWriteLong(*console_, 0xFF0FCA, LevelAddress(level));
   }
 
   std::vector<SaveSlot> SavedSlots() {
@@ -71,6 +69,7 @@ class SaveInterfaceTest : public SaveFolderTest {
   }
 
   std::vector<uint8_t> image_;
+  std::unique_ptr<Console> console_;
   vyr::thread::CriticalSection frameLock_;
 };
 
@@ -79,7 +78,7 @@ TEST_F(SaveInterfaceTest, WithoutUsableSaveDataThreeDefaultSlotsAreWrittenAtOnce
     SCOPED_TRACE(countZero ? "a file without slots" : "no file");
     if (countZero) test_files::WriteFileBytes(SaveDataPath(), test_files::Bytes().Block(
         "saveSlots", test_files::Bytes().Block("count", test_files::Bytes().Value<uint32_t>(0))));
-    SaveInterface save(store_, frameLock_);
+    SaveInterface save(store_, *console_, frameLock_);
     ASSERT_EQ(save.GetSlots().size(), 3u);
     EXPECT_EQ(fs::file_size(SaveDataPath()), 3145u);
     for (const SaveSlot& slot : SavedSlots()) {
@@ -96,13 +95,13 @@ TEST_F(SaveInterfaceTest, SaveCopiesWorkRamIntoTheFirstSlotAndKeepsTheOthers) {
   fs::create_directories(store_.GetSaveDirectory());
   store_.SaveSaveData(five);
 
-  SaveInterface save(store_, frameLock_);
+  SaveInterface save(store_, *console_, frameLock_);
   ASSERT_EQ(save.GetSlots().size(), 5u);
   FillGameState(5, 0x40);
-  m68kWriteLong(0xFF29F4, 0xDEADBEEF);
-  m68kWriteWord(0xFF29FC, 0x0102);
-  m68kWriteWord(0xFF2E08, 0x0A0B);
-  m68kWriteWord(0xFF2E0C, 0x0C0D);
+  m68kWriteLong(*console_, 0xFF29F4, 0xDEADBEEF);
+  m68kWriteWord(*console_, 0xFF29FC, 0x0102);
+  m68kWriteWord(*console_, 0xFF2E08, 0x0A0B);
+  m68kWriteWord(*console_, 0xFF2E0C, 0x0C0D);
   save.SaveCurrentSlot();
 
   const SaveSlot& slot = save.GetCurrentSlot();
@@ -124,7 +123,7 @@ TEST_F(SaveInterfaceTest, SaveCopiesWorkRamIntoTheFirstSlotAndKeepsTheOthers) {
 }
 
 TEST_F(SaveInterfaceTest, RestoreGivesBackWhatWasSavedWithTheLevelFromTheCartridgeTable) {
-  SaveInterface save(store_, frameLock_);
+  SaveInterface save(store_, *console_, frameLock_);
   FillGameState(3, 0x11);
   const std::vector<uint8_t> atSave = SlotAreas();
   save.SaveCurrentSlot();
@@ -139,14 +138,14 @@ TEST_F(SaveInterfaceTest, RestoreGivesBackWhatWasSavedWithTheLevelFromTheCartrid
 }
 
 TEST_F(SaveInterfaceTest, RestoreOfAnOddSlotOrOfTheDefaultSlot) {
-  SaveInterface save(store_, frameLock_);
+  SaveInterface save(store_, *console_, frameLock_);
   FillGameState(4, 0x22);
   save.RestoreCurrentSlot();  // nothing saved yet: the default slot
   for (uint32_t i = 0; i < 896; ++i) ASSERT_EQ(Ram(0xFF2A00 + i), 0) << i;
   EXPECT_EQ(RamLong(0xFF29F4), 0u);
-  EXPECT_EQ(m68kReadWord(0xFF29FC), 0);
-  EXPECT_EQ(m68kReadWord(0xFF2E08), 0);
-  EXPECT_EQ(m68kReadWord(0xFF2E0C), 0);
+  EXPECT_EQ(m68kReadWord(*console_, 0xFF29FC), 0);
+  EXPECT_EQ(m68kReadWord(*console_, 0xFF2E08), 0);
+  EXPECT_EQ(m68kReadWord(*console_, 0xFF2E0C), 0);
   EXPECT_EQ(RamLong(0xFF0FCA), LevelAddress(0));
 
   FillGameState(4, 0x33);
@@ -193,16 +192,16 @@ TEST_F(SaveInterfaceTest, WatchesFireOnEveryChangeOncePerPollInRegistrationOrder
       {0xFF2E44, 0xFFFFFFFF, 4, {}},  // sizes other than 1, 2 and 4 always read 0
   };
   for (const Step& step : steps) {
-    if (step.size == 2) m68kWriteWord(step.address, static_cast<uint16_t>(step.value));
-    if (step.size == 4) m68kWriteLong(step.address, step.value);
+    if (step.size == 2) m68kWriteWord(*console_, step.address, static_cast<uint16_t>(step.value));
+    if (step.size == 4) m68kWriteLong(*console_, step.address, step.value);
     calls.clear();
-    watches.Poll(frameLock_);
+    watches.Poll(*console_, frameLock_);
     EXPECT_EQ(calls, step.expected) << std::hex << step.address << " = " << step.value;
   }
 }
 
 TEST_F(SaveInterfaceTest, TheGameSavesAndRestoresThroughItsTriggers) {
-  SaveInterface save(store_, frameLock_);
+  SaveInterface save(store_, *console_, frameLock_);
   MemoryWatchList watches;
   save.AddWatches(watches);
   ASSERT_EQ(watches.GetWatches().size(), 3u);
@@ -213,17 +212,17 @@ TEST_F(SaveInterfaceTest, TheGameSavesAndRestoresThroughItsTriggers) {
 
   FillGameState(6, 0x55);
   const std::vector<uint8_t> atSave = SlotAreas();
-  m68kWriteWord(0xFF2E5A, 7);
-  watches.Poll(frameLock_);
+  m68kWriteWord(*console_, 0xFF2E5A, 7);
+  watches.Poll(*console_, frameLock_);
   EXPECT_EQ(SavedSlots()[0].serialiseData, save.GetCurrentSlot().serialiseData);
   EXPECT_EQ(SavedSlots()[0].levelIdx, 6);
 
   FillGameState(1, 0x77);
-  m68kWriteByte(0xFF2E59, 1);
+  m68kWriteByte(*console_, 0xFF2E59, 1);
   {
     // The poll may come while the caller already holds the frame lock.
     std::lock_guard lock(frameLock_);
-    watches.Poll(frameLock_);
+    watches.Poll(*console_, frameLock_);
   }
   EXPECT_EQ(SlotAreas(), atSave);
 }
@@ -242,7 +241,7 @@ TEST_F(SaveInterfaceTest, AnUnreadableSaveFileIsKeptUntilTheGamesNextSaveSetsItA
     const fs::file_type type = fs::symlink_status(SaveDataPath()).type();
 
     SettingsStore store(&fileSystem_);  // notices are said once per store
-    SaveInterface save(store, frameLock_);  // a pipe must not hold this up
+    SaveInterface save(store, *console_, frameLock_);  // a pipe must not hold this up
     ASSERT_EQ(save.GetSlots().size(), 3u);
     EXPECT_EQ(save.GetSlots()[2].serialiseData, std::vector<uint8_t>(896, 0));
     EXPECT_EQ(fs::symlink_status(SaveDataPath()).type(), type);  // not written at start-up
@@ -296,7 +295,7 @@ TEST_F(SaveInterfaceTest, DamagedSaveDataGivesThreeSlotsAndIsKeptBeforeItIsWritt
     test_files::WriteFileBytes(SaveDataPath(), c.bytes);
 
     SettingsStore store(&fileSystem_);  // notices are said once per store
-    SaveInterface save(store, frameLock_);
+    SaveInterface save(store, *console_, frameLock_);
     ASSERT_EQ(save.GetSlots().size(), 3u);
     for (uint32_t i = 0; i < 3; ++i) {
       EXPECT_EQ(save.GetSlots()[i].password, i < c.slotsRead ? 100 + i : 0) << i;
@@ -320,7 +319,7 @@ TEST_F(SaveInterfaceTest, DamagedSaveDataGivesThreeSlotsAndIsKeptBeforeItIsWritt
 }
 
 TEST_F(SaveInterfaceTest, ASaveThatCannotBeWrittenIsSaidOnceAndTheSlotStaysInMemory) {
-  SaveInterface save(store_, frameLock_);
+  SaveInterface save(store_, *console_, frameLock_);
   fs::remove(SaveDataPath());
   fs::create_directory(SaveDataPath());  // appears after the load: nothing to keep aside
 
@@ -348,7 +347,7 @@ TEST_F(SaveInterfaceTest, ASaveThatCannotBeWrittenIsSaidOnceAndTheSlotStaysInMem
 }
 
 TEST_F(SaveInterfaceTest, SavesWriteNothingThroughPlantedLinksAndFollowALinkedSaveFile) {
-  SaveInterface save(store_, frameLock_);
+  SaveInterface save(store_, *console_, frameLock_);
   const std::string outside = folder_ / "outside.txt";
   test_files::WriteFileBytes(outside, {'k', 'e', 'e', 'p'});
   fs::create_symlink(outside, SaveDataPath() + ".tmp");

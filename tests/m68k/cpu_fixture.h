@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "console/bus/bus.h"
-#include "console/m68k/m68k.h"
+#include "console/console.h"
 
 // A 68000 on the console bus: a 64 KB image holding the reset and exception vectors, the program
 // in work RAM. Each exception vector points at its own address in the image (handler = 0x1000 +
@@ -17,22 +18,22 @@ class CpuFixture : public testing::Test {
   static constexpr uint32_t kProgram = 0xFF0000;
   static constexpr uint32_t kData = 0xFF8000;
   static constexpr uint16_t kNop = 0x4E71;
+  static constexpr uint32_t kImageSize = 0x10000;
   // Each handler starts with a NOP.
   static uint32_t HandlerFor(uint32_t vector) { return 0x1000 + vector; }
 
-  static void SetUpTestSuite() { m68kInit(); }
-
+  // Called again by tests that run several cases: the bus and the 68000 start afresh.
   void SetUp() override {
-    image_.assign(0x10000, 0);
+    std::fill(image_.begin(), image_.end(), 0);
     for (uint32_t vector = 8; vector < 0x100; vector += 4) {
       PutLong(vector, HandlerFor(vector));
       PutWord(HandlerFor(vector), kNop);
     }
     PutLong(0, kResetStack);
     PutLong(4, kProgram);
-    busInit(image_.data(), static_cast<uint32_t>(image_.size()), 1);
+    busInit(console, image_.data(), kImageSize, 1);
     cpu = M68kState{};
-    m68kReset();
+    m68kReset(console);
   }
 
   void PutWord(uint32_t offset, uint16_t value) {
@@ -48,19 +49,19 @@ class CpuFixture : public testing::Test {
   // Places the instruction words at PC and executes one step; returns its cost.
   uint32_t Run(const std::vector<uint16_t>& code) {
     Place(cpu.pc, code);
-    return m68kStep();
+    return m68kStep(console);
   }
 
-  static void Place(uint32_t address, const std::vector<uint16_t>& code) {
+  void Place(uint32_t address, const std::vector<uint16_t>& code) {
     for (uint16_t word : code) {
-      m68kWriteWord(address, word);
+      m68kWriteWord(console, address, word);
       address += 2;
     }
   }
 
   // The exception frame at A7: the stacked SR, then the stacked PC.
-  uint16_t StackedSr() const { return m68kReadWord(cpu.a(7)); }
-  uint32_t StackedPc() const { return m68kReadLong(cpu.a(7) + 2); }
+  uint16_t StackedSr() { return m68kReadWord(console, cpu.a(7)); }
+  uint32_t StackedPc() { return m68kReadLong(console, cpu.a(7) + 2); }
 
   void EnterUserMode(uint32_t userStack) {
     cpu.savedSsp = cpu.a(7);
@@ -68,6 +69,9 @@ class CpuFixture : public testing::Test {
     cpu.sr = 0x0000;
   }
 
-  M68kState& cpu = m68kState();
-  std::vector<uint8_t> image_;
+  // The image lives as long as the console that reads it in place.
+  std::vector<uint8_t> image_ = std::vector<uint8_t>(kImageSize, 0);
+  std::unique_ptr<Console> console_ = consoleCreate(image_.data(), kImageSize);
+  Console& console = *console_;
+  M68kState& cpu = console.m68k;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/m68k/handlers.h"
 #include "console/m68k/instruction_list.h"
@@ -10,12 +11,7 @@
 
 namespace {
 
-class DecodeTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() { m68kInit(); }
-};
-
-TEST_F(DecodeTest, OpcodesMapToTheirForms) {
+TEST(DecodeTest, OpcodesMapToTheirForms) {
   const struct {
     uint16_t opcode;
     const char* mnemonic;  // null: no form
@@ -65,7 +61,7 @@ TEST_F(DecodeTest, OpcodesMapToTheirForms) {
   }
 }
 
-TEST_F(DecodeTest, FieldsAreExtractedInPatternOrder) {
+TEST(DecodeTest, FieldsAreExtractedInPatternOrder) {
   // MOVE.L D1,(A2): size, destination with its register bits first, source.
   const M68kDecodeEntry& move = m68kDecode(0x2481);
   EXPECT_EQ(move.fields[0], 2);
@@ -86,9 +82,12 @@ TEST(DecodeBuildTest, TwoFormsClaimingOneOpcodeStopStartUp) {
       {1, "0100111001110001", {}, m68kOpNop, "NOP"},
       {2, "01001110aaaaaaaa", {{kNopOnly, 1}}, m68kOpNop, "WIDE"},
   };
-  const test_support::ChildResult child = test_support::RunInChild([] { m68kBuildDecodeTable(kClashing, 2); });
+  const test_support::ChildResult child = test_support::RunInChild([] {
+    std::vector<M68kDecodeEntry> table(kM68kOpcodes);
+    m68kBuildDecodeTable(kClashing, 2, table.data());
+  });
   EXPECT_TRUE(test_support::EndedInFailure(child.status));
-  EXPECT_NE(child.output.find("m68kInit() - Opcode 0x4E71 is claimed by NOP and WIDE"), std::string::npos)
+  EXPECT_NE(child.output.find("m68kBuildDecodeTable() - Opcode 0x4E71 is claimed by NOP and WIDE"), std::string::npos)
       << child.output;
 }
 

@@ -92,8 +92,8 @@ TEST_F(ExceptionsTest, LineAAndLineFChangeNothingButPc) {
 TEST_F(ExceptionsTest, RteRestoresSrThenPcAndSwitchesStacks) {
   cpu.savedUsp = 0xFF6000;
   cpu.a(7) -= 6;
-  m68kWriteWord(cpu.a(7), 0x0015);
-  m68kWriteLong(cpu.a(7) + 2, 0xFF1234);
+  m68kWriteWord(console, cpu.a(7), 0x0015);
+  m68kWriteLong(console, cpu.a(7) + 2, 0xFF1234);
   Run({0x4E73});
   EXPECT_EQ(cpu.sr, 0x0015);
   EXPECT_EQ(cpu.pc, 0xFF1234u);
@@ -104,23 +104,25 @@ TEST_F(ExceptionsTest, RteRestoresSrThenPcAndSwitchesStacks) {
 // Without the VDP enabling them, no interrupt is taken; a pending level 6 stays and keeps level 4
 // out.
 TEST_F(ExceptionsTest, DisabledVerticalInterruptStaysPendingAndBlocksLevelFour) {
-  if ((vdpRegister(1) & 0x20) != 0 || (vdpRegister(0) & 0x10) != 0) GTEST_SKIP() << "interrupts enabled at start";
+  if ((vdpRegister(console, 1) & 0x20) != 0 || (vdpRegister(console, 0) & 0x10) != 0) {
+    GTEST_SKIP() << "interrupts enabled at start";
+  }
   cpu.sr = 0x2000;
-  m68kRequestInterrupt(6);
-  m68kRequestInterrupt(4);
+  m68kRequestInterrupt(console, 6);
+  m68kRequestInterrupt(console, 4);
   EXPECT_EQ(cpu.pendingLevel, 6);
   Place(kProgram, {kNop, kNop});
-  m68kStep();
-  m68kStep();
+  m68kStep(console);
+  m68kStep(console);
   EXPECT_EQ(cpu.pc, kProgram + 4);
   EXPECT_EQ(cpu.pendingLevel, 6);
 }
 
 TEST_F(ExceptionsTest, RequestsKeepTheHigherLevel) {
-  m68kRequestInterrupt(4);
+  m68kRequestInterrupt(console, 4);
   EXPECT_EQ(cpu.pendingLevel, 4);
-  m68kRequestInterrupt(6);
-  m68kRequestInterrupt(4);
+  m68kRequestInterrupt(console, 6);
+  m68kRequestInterrupt(console, 4);
   EXPECT_EQ(cpu.pendingLevel, 6);
 }
 
@@ -129,9 +131,9 @@ class InterruptTest : public CpuFixture {
  protected:
   void SetUp() override {
     CpuFixture::SetUp();
-    m68kWriteWord(0xC00004, 0x8014);  // register 0: horizontal interrupts on
-    m68kWriteWord(0xC00004, 0x8164);  // register 1: display and vertical interrupts on
-    if ((vdpRegister(1) & 0x20) == 0 || (vdpRegister(0) & 0x10) == 0) {
+    m68kWriteWord(console, 0xC00004, 0x8014);  // register 0: horizontal interrupts on
+    m68kWriteWord(console, 0xC00004, 0x8164);  // register 1: display and vertical interrupts on
+    if ((vdpRegister(console, 1) & 0x20) == 0 || (vdpRegister(console, 0) & 0x10) == 0) {
       GTEST_SKIP() << "needs the VDP's register file";
     }
     Place(kProgram, {kNop, kNop});
@@ -150,8 +152,8 @@ TEST_F(InterruptTest, AcceptanceFollowsTheMask) {
     SCOPED_TRACE(testing::Message() << std::hex << "SR 0x" << c.sr << ", level " << c.level);
     SetUp();
     cpu.sr = c.sr;
-    m68kRequestInterrupt(c.level);
-    EXPECT_EQ(m68kStep(), 1u) << "acceptance itself costs nothing";
+    m68kRequestInterrupt(console, c.level);
+    EXPECT_EQ(m68kStep(console), 1u) << "acceptance itself costs nothing";
     if (c.vector == 0) {
       EXPECT_EQ(cpu.pc, kProgram + 2);
       EXPECT_EQ(cpu.pendingLevel, c.level);

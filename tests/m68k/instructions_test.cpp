@@ -176,14 +176,14 @@ TEST_F(InstructionsTest, PartialWritesAndStackSteps) {
   EXPECT_EQ(cpu.sr & 0x1F, kSrNegative);
 
   cpu.d(1) = 0xAAAAAAAA;
-  m68kWriteWord(kData, 0x5500);
+  m68kWriteWord(console, kData, 0x5500);
   Run({0x1210});  // MOVE.B (A0),D1
   EXPECT_EQ(cpu.d(1), 0xAAAAAA55u);
 
   const uint32_t stack = cpu.a(7);
   Run({0x1F01});  // MOVE.B D1,-(A7): A7 steps by 2
   EXPECT_EQ(cpu.a(7), stack - 2);
-  EXPECT_EQ(m68kReadByte(stack - 2), 0x55);
+  EXPECT_EQ(m68kReadByte(console, stack - 2), 0x55);
 
   cpu.d(2) = 0x12340000;
   Run({0x51CA, 0xFFFE});  // DBF D2: only the low word counts
@@ -196,8 +196,8 @@ TEST_F(InstructionsTest, MovemPredecrementStoresFromA7DownToD0) {
   const uint32_t stack = cpu.a(7);
   Run({0x48E7, 0x8080});  // MOVEM.L D0/A0,-(A7)
   EXPECT_EQ(cpu.a(7), stack - 8);
-  EXPECT_EQ(m68kReadLong(stack - 8), 0x11111111u);
-  EXPECT_EQ(m68kReadLong(stack - 4), 0x22222222u);
+  EXPECT_EQ(m68kReadLong(console, stack - 8), 0x11111111u);
+  EXPECT_EQ(m68kReadLong(console, stack - 4), 0x22222222u);
 
   Run({0x4C9F, 0x0006});  // MOVEM.W (A7)+,D1-D2: words load sign-extended
   EXPECT_EQ(cpu.d(1), 0x00001111u);

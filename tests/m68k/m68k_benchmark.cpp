@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "console/bus/bus.h"
-#include "console/m68k/m68k.h"
+#include "console/console.h"
 
 namespace {
 
@@ -25,10 +25,9 @@ constexpr uint16_t kCode[] = {
 
 void M68kMixFromWorkRam(benchmark::State& state) {
   static std::vector<uint8_t> image(0x10000, 0);
-  busInit(image.data(), static_cast<uint32_t>(image.size()), 1);
-  m68kInit();
-  for (uint32_t i = 0; i < std::size(kCode); ++i) m68kWriteWord(kProgram + 2 * i, kCode[i]);
-  M68kState& cpu = m68kState();
+  const std::unique_ptr<Console> console = consoleCreate(image.data(), static_cast<uint32_t>(image.size()));
+  for (uint32_t i = 0; i < std::size(kCode); ++i) m68kWriteWord(*console, kProgram + 2 * i, kCode[i]);
+  M68kState& cpu = console->m68k;
   cpu = M68kState{};
   cpu.sr = kSrSupervisor | kSrInterruptMask;
   cpu.a(7) = 0xFFFE00;
@@ -37,7 +36,7 @@ void M68kMixFromWorkRam(benchmark::State& state) {
   constexpr uint32_t kStepsPerIteration = 10000;
   uint64_t cycles = 0;
   for (auto _ : state) {
-    for (uint32_t i = 0; i < kStepsPerIteration; ++i) cycles += m68kStep();
+    for (uint32_t i = 0; i < kStepsPerIteration; ++i) cycles += m68kStep(*console);
   }
   benchmark::DoNotOptimize(cycles);
   if (cpu.pc < kProgram || cpu.pc >= kProgram + sizeof kCode) state.SkipWithError("the program left its loop");

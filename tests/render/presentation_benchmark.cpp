@@ -1,54 +1,55 @@
 // The cost of presenting the console picture on Mesa's software OpenGL (SDL's offscreen driver):
-// the 7,646,208-byte upload of one frame buffer on its own, through a ring of pixel-buffer
-// textures as the presentation does and straight from memory, and a whole presented frame as the
-// application draws it (background picture, console picture, scanlines), finished on the device.
+// the upload of one native picture (the scanlines put in as it goes) on its own, and a whole
+// presented frame as the application draws it (the background beside the picture, the picture),
+// finished on the device.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "console/picture.h"
 #include "game/frame_presentation.h"
 #include "tests/render/offscreen_renderer.h"
 #include "vyr/render/material.h"
 #include "vyr/render/primitive.h"
 #include "vyr/render/texture_opengl.h"
 #include "vyr/render/viewport.h"
-#include "vyr/thread/critical_section.h"
 
 namespace {
 
 using namespace vyr::render;
 
-constexpr int32_t kFrameWidth = 1824, kFrameHeight = 1048;
+constexpr float kScanlineAlpha = 0.15f;
 
-std::vector<uint32_t> BusyFrame() {
-  std::vector<uint32_t> frame(static_cast<size_t>(kFrameWidth) * kFrameHeight);
-  for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
-  return frame;
+std::vector<uint32_t> BusyPicture() {
+  std::vector<uint32_t> picture(kPicturePixels);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  return picture;
 }
 
-void Upload(benchmark::State& state, bool pixelBuffer) {
-  render_test::OffscreenRenderer offscreen(64, 64);
-  std::array<TextureOpenGL, FramePresentation::kRingSize> ring;
-  for (TextureOpenGL& texture : ring) {
-    texture.Create(kFrameWidth, kFrameHeight, Texture::BGRA, Texture::BGRA, 24, false, pixelBuffer, nullptr);
-  }
-  const std::vector<uint32_t> frame = BusyFrame();
-  size_t next = 0;
+// A new picture each time, as while the game runs, presented in a window too small for the
+// drawing to count; the device finishes the last upload.
+void BM_PictureUpload(benchmark::State& state) {
+  constexpr int32_t kSide = 16;
+  render_test::OffscreenRenderer offscreen(kSide, kSide);
+  RendererOpenGL& renderer = *offscreen.renderer;
+  Viewport viewport(kSide, kSide, Viewport::OrthographicPixels);
+  Camera camera;
+  FramePresentation presentation(kSide);
+  presentation.Rebuild(kSide, kScanlineAlpha);
+  std::vector<uint32_t> picture = BusyPicture();
   for (auto _ : state) {
-    ring[next].SetPixels(Texture::BGRA, false, frame.data());
-    next = (next + 1) % ring.size();
+    ++picture[0];
+    renderer.BeginFrame(viewport, offscreen.Context());
+    presentation.Render(renderer, camera, picture.data());
+    renderer.EndFrame();
   }
   glFinish();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * ring[0].GetImageSize());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * presentation.GetTexture().GetImageSize());
 }
 
-void BM_PictureUploadThroughPixelBuffers(benchmark::State& state) { Upload(state, true); }
-void BM_PictureUploadFromMemory(benchmark::State& state) { Upload(state, false); }
-
-// One frame as the application renders it at the window size given, waited for on the device.
+// One frame as the application renders it at the window size given, waited for on the device: the
+// background in the two bars beside the picture, then the picture.
 void BM_PresentedFrame(benchmark::State& state) {
   const auto width = static_cast<int32_t>(state.range(0));
   const auto height = static_cast<int32_t>(state.range(1));
@@ -62,28 +63,33 @@ void BM_PresentedFrame(benchmark::State& state) {
     background.Load(FARROWDELL_BACKGROUND);
     Material backgroundMaterial;
     backgroundMaterial.AddTexture(&background);
-    const Quad backgroundQuad(Quad::PlaneXY, {width / 2.0f, height / 2.0f});
-    FramePresentation presentation(912, 524, height);
-    presentation.Rebuild(height, 0.15f);
-    vyr::thread::CriticalSection frameLock;
-    const std::vector<uint32_t> frame = BusyFrame();
+    const float barWidth = (width - FramePresentation::PictureWidth(height)) / 2.0f;
+    Quad left(Quad::PlaneXY, {barWidth / 2.0f, height / 2.0f});
+    Quad right(Quad::PlaneXY, {barWidth / 2.0f, height / 2.0f});
+    left.SetPosition({-(width - barWidth) / 2.0f, 0.0f, 0.0f});
+    right.SetPosition({(width - barWidth) / 2.0f, 0.0f, 0.0f});
+    FramePresentation presentation(height);
+    presentation.Rebuild(height, kScanlineAlpha);
+    std::vector<uint32_t> picture = BusyPicture();
     for (auto _ : state) {
+      ++picture[0];
       renderer.BeginFrame(viewport, offscreen.Context());
       renderer.ClearColour();
       renderer.ClearDepth();
-      backgroundMaterial.Bind(backgroundQuad.GetTransform(), camera.GetViewMatrix(), renderer.GetProjectionMatrix());
       renderer.SetAlphaBlending(Renderer::BlendOff);
-      renderer.DrawVertexBuffer(backgroundQuad.GetVertexBuffer(), backgroundQuad.GetIndexBuffer());
-      backgroundMaterial.Unbind();
-      presentation.Render(renderer, camera, frameLock, frame.data(), 0.15f);
+      for (const Quad* bar : {&left, &right}) {
+        backgroundMaterial.Bind(bar->GetTransform(), camera.GetViewMatrix(), renderer.GetProjectionMatrix());
+        renderer.DrawVertexBuffer(bar->GetVertexBuffer(), bar->GetIndexBuffer());
+        backgroundMaterial.Unbind();
+      }
+      presentation.Render(renderer, camera, picture.data());
       glFinish();
       renderer.EndFrame();
     }
   }
 }
 
-BENCHMARK(BM_PictureUploadThroughPixelBuffers)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PictureUploadFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureUpload)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentedFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace

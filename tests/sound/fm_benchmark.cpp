@@ -9,8 +9,8 @@ namespace {
 constexpr uint32_t kSampleRate = 44100;
 
 void write(FmChip* chip, int part, uint8_t address, uint8_t data) {
-  fmWritePort(chip, static_cast<uint8_t>(part * 2), address);
-  fmWritePort(chip, static_cast<uint8_t>(part * 2 + 1), data);
+  fmWritePort(chip, nullptr, static_cast<uint8_t>(part * 2), address);
+  fmWritePort(chip, nullptr, static_cast<uint8_t>(part * 2 + 1), data);
 }
 
 // Six channels sounding in algorithm 4 with feedback, the LFO on and every channel sensitive to

@@ -20,7 +20,7 @@ TEST(FmPins, ANullChipAnswersWithItsLine) {
       {[] { return QV_YM2612_setDataPinsD07(nullptr, 0x22); }, "QV_YM2612_setDataPinsD07:ym2612 is NULL\n"},
       {[&] { return QV_YM2612_getDataPinsD07(nullptr, &byte); }, "QV_YM2612_getDataPinsD07:ym2612 is NULL\n"},
       {[&] { return QV_YM2612_generateOutput(nullptr, 1, sides); }, "QV_YM2612_generateOutput:ym2612 is NULL\n"},
-      {[] { return fmWritePort(nullptr, 0, 0x22); },
+      {[] { return fmWritePort(nullptr, nullptr, 0, 0x22); },
        "QV_YM2612_setDataPinsD07:ym2612 is NULL\nQV_YM2612_setAddressPinsCSRDWRA1A0:ym2612 is NULL\n"},
   };
   for (const Case& c : cases) {
@@ -44,7 +44,7 @@ TEST(FmPins, StatusReadsNeedReadModeAndAPlace) {
   EXPECT_EQ(byte, 0x00);
 
   byte = 0x5A;
-  EXPECT_EQ(fmWritePort(chip.get(), 0, 0x30), 0);  // a write cycle leaves read mode
+  EXPECT_EQ(fmWritePort(chip.get(), nullptr, 0, 0x30), 0);  // a write cycle leaves read mode
   StderrCapture capture;
   EXPECT_EQ(QV_YM2612_getDataPinsD07(chip.get(), &byte), -1);
   EXPECT_EQ(capture.text(), "QV_YM2612_getDataPinsD07:ym2612 address pins not set to read mode\n");
@@ -63,23 +63,23 @@ TEST(FmPins, EachDataWriteNeedsItsOwnAddressInTheSamePart) {
       {2, 3, -1, "QV_YM2612_setAddressPinsCSRDWRA1A0:unknown combination of pins !CS:0 !RD:1 !WR:0 A1:1 A0:1\n"},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(fmWritePort(chip.get(), c.addressPort, 0x40), 0);
-    ASSERT_EQ(fmWritePort(chip.get(), c.dataPort, 0x10), 0);
+    ASSERT_EQ(fmWritePort(chip.get(), nullptr, c.addressPort, 0x40), 0);
+    ASSERT_EQ(fmWritePort(chip.get(), nullptr, c.dataPort, 0x10), 0);
     StderrCapture capture;
-    EXPECT_EQ(fmWritePort(chip.get(), c.dataPort, 0x20), c.secondWrite);
+    EXPECT_EQ(fmWritePort(chip.get(), nullptr, c.dataPort, 0x20), c.secondWrite);
     EXPECT_EQ(capture.text(), c.line);
   }
 
   // An address in part I and data to part II's port.
-  ASSERT_EQ(fmWritePort(chip.get(), 0, 0x40), 0);
+  ASSERT_EQ(fmWritePort(chip.get(), nullptr, 0, 0x40), 0);
   const uint8_t latch = chip->addressLatch;
   StderrCapture capture;
-  EXPECT_EQ(fmWritePort(chip.get(), 3, 0x10), -1);
+  EXPECT_EQ(fmWritePort(chip.get(), nullptr, 3, 0x10), -1);
   EXPECT_EQ(capture.text(),
             "QV_YM2612_setAddressPinsCSRDWRA1A0:unknown combination of pins !CS:0 !RD:1 !WR:0 A1:1 A0:1\n");
   EXPECT_EQ(chip->partLatch, 0);  // nothing changed: the part I write can still follow
   EXPECT_EQ(chip->addressLatch, latch);
-  EXPECT_EQ(fmWritePort(chip.get(), 1, 0x10), 0);
+  EXPECT_EQ(fmWritePort(chip.get(), nullptr, 1, 0x10), 0);
 }
 
 TEST(FmPins, OtherPinCombinationsAreRefused) {
@@ -113,8 +113,8 @@ TEST(FmRegisters, UnknownRegistersAreRefusedSilently) {
     EXPECT_EQ(setRegister(chip.get(), c.part, c.address, 0xFF), -1) << int{c.part} << " " << int{c.address};
   }
   StderrCapture capture;
-  ASSERT_EQ(fmWritePort(chip.get(), 2, 0x28), 0);
-  EXPECT_EQ(fmWritePort(chip.get(), 3, 0xF0), -1);
+  ASSERT_EQ(fmWritePort(chip.get(), nullptr, 2, 0x28), 0);
+  EXPECT_EQ(fmWritePort(chip.get(), nullptr, 3, 0xF0), -1);
   EXPECT_EQ(capture.text(), "");
   EXPECT_EQ(chip->partLatch, 0xFF);  // the refused write still consumed the address
   for (const FmChannel* channel : chip->channels) EXPECT_EQ(channel->slots[0].keyed, 0);
@@ -137,7 +137,7 @@ int samplesUntilStatus(FmChip* chip, uint8_t mask, int limit) {
   for (int n = 1; n <= limit; ++n) {
     skip(chip, 1);
     uint8_t status = 0;
-    EXPECT_EQ(fmReadPort(chip, 0, &status), 0);
+    EXPECT_EQ(fmReadPort(chip, nullptr, 0, &status), 0);
     if (status & mask) return n;
   }
   return -1;
@@ -160,10 +160,10 @@ TEST(FmTimers, OverflowAfterTheirPeriodInChipSamples) {
     writeRegister(chip.get(), 0, 0x27, c.control);
     EXPECT_EQ(samplesUntilStatus(chip.get(), c.statusBit, 2000), c.samples) << "register value " << int{c.value};
     uint8_t status = 0;
-    EXPECT_EQ(fmReadPort(chip.get(), 0, &status), 0);
+    EXPECT_EQ(fmReadPort(chip.get(), nullptr, 0, &status), 0);
     EXPECT_EQ(status, c.statusBit);
     writeRegister(chip.get(), 0, 0x27, static_cast<uint8_t>(c.control | (c.statusBit << 4)));  // clear the flag
-    EXPECT_EQ(fmReadPort(chip.get(), 0, &status), 0);
+    EXPECT_EQ(fmReadPort(chip.get(), nullptr, 0, &status), 0);
     EXPECT_EQ(status, 0x00);
   }
 }

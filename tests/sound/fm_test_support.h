@@ -26,8 +26,8 @@ inline ChipPtr makeChip() {
 // One register write through the pins, as the console's bus makes it.
 inline void writeRegister(FmChip* chip, int part, uint8_t address, uint8_t data) {
   const auto port = static_cast<uint8_t>(part * 2);
-  ASSERT_EQ(fmWritePort(chip, port, address), 0);
-  ASSERT_EQ(fmWritePort(chip, port + 1, data), 0) << "register 0x" << std::hex << int{address};
+  ASSERT_EQ(fmWritePort(chip, nullptr, port, address), 0);
+  ASSERT_EQ(fmWritePort(chip, nullptr, port + 1, data), 0) << "register 0x" << std::hex << int{address};
 }
 
 // Register address of a slot register (0x30, 0x40, ... 0x90) for a slot of a channel (0 to 5);

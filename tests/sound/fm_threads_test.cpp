@@ -27,7 +27,7 @@ TEST(FmThreads, PortAccessesStayWholeWhileOtherThreadsUseTheChip) {
   std::thread reader([&] {
     uint8_t status = 0;
     while (writing) {
-      if (fmReadPort(chip.get(), 0, &status) != 0) ++failed;
+      if (fmReadPort(chip.get(), nullptr, 0, &status) != 0) ++failed;
       QV_YM2612_setDataPinsD07(chip.get(), 0x00);
       ++reads;
     }
@@ -35,7 +35,8 @@ TEST(FmThreads, PortAccessesStayWholeWhileOtherThreadsUseTheChip) {
   for (int i = 0; i < 20000 || reads < 50000 || samples < 5000; ++i) {
     const auto address = static_cast<uint8_t>(0x30 + i % 0x70);
     if ((address & 3) == 3) continue;
-    if (fmWritePort(chip.get(), 0, address) != 0 || fmWritePort(chip.get(), 1, static_cast<uint8_t>(i)) != 0) {
+    if (fmWritePort(chip.get(), nullptr, 0, address) != 0 ||
+        fmWritePort(chip.get(), nullptr, 1, static_cast<uint8_t>(i)) != 0) {
       ++failed;
     }
   }

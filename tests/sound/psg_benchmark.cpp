@@ -13,10 +13,11 @@ constexpr std::initializer_list<uint8_t> kBusySetup = {0x85, 0x10, 0xA7, 0x03, 0
 // The console's PSG as the sound thread drives it about 224,000 times an emulated second: one
 // locked update, then the output.
 void BM_PsgUpdateConsole(benchmark::State& state) {
-  for (uint8_t byte : kBusySetup) psgWrite(byte);
+  ConsolePsg psg;
+  for (uint8_t byte : kBusySetup) psgWrite(psg, byte);
   for (auto _ : state) {
-    psgUpdate();
-    benchmark::DoNotOptimize(psgOutput());
+    psgUpdate(psg);
+    benchmark::DoNotOptimize(psgOutput(psg));
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -190,12 +190,13 @@ TEST(PsgOutput, QuietUpdatesLeaveTheOutputAsItIs) {
   EXPECT_NE(psgQuietUpdates(held), kPsgQuietForGood);
 }
 
-TEST(PsgConsole, TheSingleInstanceTakesWritesAndUpdates) {
-  psgWrite(0x90);  // channel 0 at full volume, period 0: held high
-  psgUpdate();
-  EXPECT_EQ(psgOutput(), 2340);
-  psgWrite(0x9F);
-  EXPECT_EQ(psgOutput(), 0);
+TEST(PsgConsole, TheConsolesPsgTakesWritesAndUpdates) {
+  ConsolePsg psg;
+  psgWrite(psg, 0x90);  // channel 0 at full volume, period 0: held high
+  psgUpdate(psg);
+  EXPECT_EQ(psgOutput(psg), 2340);
+  psgWrite(psg, 0x9F);
+  EXPECT_EQ(psgOutput(psg), 0);
 }
 
 }  // namespace

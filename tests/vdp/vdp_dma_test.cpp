@@ -24,9 +24,9 @@ class VdpDma : public VdpTest {
     VdpTest::SetUp();
     image_.resize(kImageLength);
     for (uint32_t n = 0; n < kImageLength; ++n) image_[n] = imageByte(n);
-    busInit(image_.data(), kImageLength, 2);
+    busInit(console, image_.data(), kImageLength, 2);
     for (uint32_t n = 0; n < 0x10000; n += 2) {
-      m68kWriteWord(kWorkRam + n, static_cast<uint16_t>(ramByte(n) << 8 | ramByte(n + 1)));
+      m68kWriteWord(console, kWorkRam + n, static_cast<uint16_t>(ramByte(n) << 8 | ramByte(n + 1)));
     }
     setRegister(1, 0x50);
     setRegister(15, 2);
@@ -48,9 +48,9 @@ class VdpDma : public VdpTest {
 
 TEST_F(VdpDma, BlockCopyMovesExactlyTheWordsAndLeavesAddressAndRegisters) {
   dmaRegisters(4, kWorkRam + 0x0100);
-  const std::array<uint8_t, 32> registers = vdpState().registers;
+  const std::array<uint8_t, 32> registers = console.vdp.state.registers;
   command(kVramWrite | kDma, 0x2000);
-  const VdpState& state = vdpState();
+  const VdpState& state = console.vdp.state;
   for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(state.vram[0x2000 + i], ramByte(0x0100 + i)) << i;
   EXPECT_EQ(state.vram[0x1FFF], 0);
   EXPECT_EQ(state.vram[0x2008], 0);
@@ -62,7 +62,7 @@ TEST_F(VdpDma, OtherStepsOrAnOddAddressGoWordByWord) {
   setRegister(15, 4);
   dmaRegisters(3, 0x0010);
   command(kVramWrite | kDma, 0x3000);
-  const VdpState& state = vdpState();
+  const VdpState& state = console.vdp.state;
   for (uint32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(state.vram[0x3000 + 4 * i], imageByte(0x10 + 2 * i)) << i;
     EXPECT_EQ(state.vram[0x3001 + 4 * i], imageByte(0x11 + 2 * i)) << i;
@@ -83,12 +83,12 @@ TEST_F(VdpDma, OtherStepsOrAnOddAddressGoWordByWord) {
 TEST_F(VdpDma, CramTransfersWrapAndMarkThePaletteChanged) {
   for (const uint8_t step : {2, 4}) {
     SCOPED_TRACE(testing::Message() << "auto-increment " << int(step));
-    vdpState().cram.fill(0);
-    vdpState().paletteChanged = false;
+    console.vdp.state.cram.fill(0);
+    console.vdp.state.paletteChanged = false;
     setRegister(15, step);
     dmaRegisters(3, kWorkRam + 0x40);
     command(kCramWrite | kDma, 0x7C);
-    const VdpState& state = vdpState();
+    const VdpState& state = console.vdp.state;
     const uint32_t targets[] = {0x7Cu, (0x7Cu + step) & 0x7E, (0x7Cu + 2u * step) & 0x7E};
     for (uint32_t i = 0; i < 3; ++i) {
       EXPECT_EQ(state.cram[targets[i]], ramByte(0x40 + 2 * i)) << i;
@@ -101,7 +101,7 @@ TEST_F(VdpDma, CramTransfersWrapAndMarkThePaletteChanged) {
 TEST_F(VdpDma, VramDestinationWrapsAtTheEnd) {
   dmaRegisters(4, kWorkRam);
   command(kVramWrite | kDma, 0xFFFC);
-  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(vdpState().vram[(0xFFFC + i) & 0xFFFF], ramByte(i)) << i;
+  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(console.vdp.state.vram[(0xFFFC + i) & 0xFFFF], ramByte(i)) << i;
 }
 
 TEST_F(VdpDma, CommandsThatTransferNothing) {
@@ -129,11 +129,11 @@ TEST_F(VdpDma, CommandsThatTransferNothing) {
     setRegister(15, 2);
     dmaRegisters(c.length, c.source);
     if (c.fillMode) setRegister(23, 0x80);
-    const VdpState before = vdpState();
+    const VdpState before = console.vdp.state;
     EXPECT_EQ(printed([&] { command(c.code, 0x0000); }), c.message);
-    EXPECT_EQ(vdpState().vram, before.vram);
-    EXPECT_EQ(vdpState().vsram, before.vsram);
-    EXPECT_EQ(vdpState().accessCode, c.code);  // the DMA bit stays part of the code
+    EXPECT_EQ(console.vdp.state.vram, before.vram);
+    EXPECT_EQ(console.vdp.state.vsram, before.vsram);
+    EXPECT_EQ(console.vdp.state.accessCode, c.code);  // the DMA bit stays part of the code
   }
 }
 
@@ -141,23 +141,23 @@ TEST_F(VdpDma, SourceCrossingABankEndContinuesInTheNextBank) {
   // Work RAM repeats in every bank from 0xE0 up, so the block goes on from its start.
   dmaRegisters(8, 0xE0FFF8);
   command(kVramWrite | kDma, 0x1000);
-  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(vdpState().vram[0x1000 + i], ramByte(0xFFF8 + i)) << i;
-  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(vdpState().vram[0x1008 + i], ramByte(i)) << i;
+  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(console.vdp.state.vram[0x1000 + i], ramByte(0xFFF8 + i)) << i;
+  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(console.vdp.state.vram[0x1008 + i], ramByte(i)) << i;
 }
 
 TEST_F(VdpDma, SourceRunningPastTheImageReadsZerosBeyondIt) {
   dmaRegisters(8, kImageLength - 8);
-  vdpState().vram.fill(0xEE);
-  EXPECT_EQ(printed([] { command(kVramWrite | kDma, 0x1000); }), "Bad DMA source address: 0x00018007\n");
-  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(vdpState().vram[0x1000 + i], imageByte(kImageLength - 8 + i)) << i;
-  for (uint32_t i = 8; i < 16; ++i) EXPECT_EQ(vdpState().vram[0x1000 + i], 0) << i;
+  console.vdp.state.vram.fill(0xEE);
+  EXPECT_EQ(printed([&] { command(kVramWrite | kDma, 0x1000); }), "Bad DMA source address: 0x00018007\n");
+  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(console.vdp.state.vram[0x1000 + i], imageByte(kImageLength - 8 + i)) << i;
+  for (uint32_t i = 8; i < 16; ++i) EXPECT_EQ(console.vdp.state.vram[0x1000 + i], 0) << i;
 }
 
 TEST_F(VdpDma, TransferCommandLeavesAFillArmed) {
   // Register 23 bit 7 clear: the command copies first, and data-port writes then fill.
   dmaRegisters(2, kWorkRam);
   command(kVramWrite | kDma, 0x0800);
-  const VdpState& state = vdpState();
+  const VdpState& state = console.vdp.state;
   EXPECT_EQ(state.vram[0x0800], ramByte(0));
   writeWord(kData, 0x9911);
   EXPECT_EQ(state.vram[0x0800], 0x11);

@@ -114,10 +114,10 @@ class VdpReference : public VdpTest {
  protected:
   // Draws lines 0 to 223 as a new frame, each checked against the reference as it is drawn.
   testing::AssertionResult FrameMatches(ReferenceVdp& reference) {
-    vdpClearSpriteLine();
+    vdpClearSpriteLine(console);
     reference.spriteLine.fill(0);
     for (uint32_t y = 0; y < 224; ++y) {
-      vdpRenderLine(y);
+      vdpRenderLine(console, y);
       const std::array<uint32_t, 320> expected = reference.renderLine(y);
       for (uint32_t x = 0; x < 320; ++x) {
         if (pixel(x, y) != expected[x]) {
@@ -160,7 +160,7 @@ TEST_F(VdpReference, RandomScenesMatchThePixelByPixelRules) {
     for (const uint32_t index : {2u, 4u, 7u, 11u, 12u, 13u, 16u}) setRegister(index, byte());
     setRegister(5, static_cast<uint8_t>(spriteTable / 512));
 
-    ReferenceVdp reference{vdpState()};
+    ReferenceVdp reference{console.vdp.state};
     ASSERT_TRUE(FrameMatches(reference));
   }
 }
@@ -175,7 +175,7 @@ TEST_F(VdpReference, AChangingSceneMatchesThePixelByPixelRulesInEveryFrame) {
   // The DMA's source: a cartridge image of random bytes.
   std::vector<uint8_t> image(0x10000);
   for (uint8_t& byte : image) byte = static_cast<uint8_t>(random());
-  busInit(image.data(), static_cast<uint32_t>(image.size()), 1);
+  busInit(console, image.data(), static_cast<uint32_t>(image.size()), 1);
 
   standardDisplay();
   setRegister(1, 0x50);  // display and DMA on
@@ -212,7 +212,7 @@ TEST_F(VdpReference, AChangingSceneMatchesThePixelByPixelRulesInEveryFrame) {
     }
   };
 
-  ReferenceVdp reference{vdpState()};
+  ReferenceVdp reference{console.vdp.state};
   for (uint32_t frame = 0; frame < 72; ++frame) {
     ASSERT_TRUE(FrameMatches(reference)) << "frame " << frame;
     // Planes 32 cells wide from halfway on, narrower than the display.
@@ -260,9 +260,9 @@ TEST_F(VdpReference, AChangingSceneMatchesThePixelByPixelRulesInEveryFrame) {
         writeVram(kSprites + 8 * below(16) + 6, {static_cast<uint16_t>(128 + below(320))});
         break;
       default: {  // the whole state replaced by a copy with a pattern row changed behind the ports
-        VdpState changed = vdpState();
+        VdpState changed = console.vdp.state;
         changed.vram[address % 0x800] ^= 0xFF;
-        vdpState() = changed;
+        console.vdp.state = changed;
         break;
       }
     }

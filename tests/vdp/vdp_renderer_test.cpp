@@ -61,25 +61,35 @@ TEST_F(VdpRenderer, ColourWordsBecomeComponentsInStepsOf32) {
   }
 }
 
-TEST_F(VdpRenderer, LineLandsOnTwoRowsOfTheCanvasAtTwiceItsPosition) {
+TEST_F(VdpRenderer, LineLandsOnItsRowOfThePicture) {
   setCell(kPlaneA, 0, 0, entry(kRed));
   setColour(kBackdropIndex, colour(0, 0, 7));
-  vdpRenderLine(2);
-  vdpRenderLine(4);
+  vdpRenderLine(console, 2);
+  vdpRenderLine(console, 4);
   setColour(kBackdropIndex, colour(2, 2, 2));
   render(3, 3);
-  const uint32_t* frame = vdpFrameBuffer();
-  for (const uint32_t row : {262u, 263u}) {
-    EXPECT_EQ(frame[row * kFrameBufferWidth + 255], 0u) << row;
-    EXPECT_EQ(frame[row * kFrameBufferWidth + 256], kRedPixel) << row;
-    EXPECT_EQ(frame[row * kFrameBufferWidth + 256 + 639], kBackdropPixel) << row;
-    EXPECT_EQ(frame[row * kFrameBufferWidth + 256 + 640], 0u) << row;
-  }
-  // The neighbouring lines keep what they had; the canvas around the display is never drawn.
-  EXPECT_EQ(frame[261 * kFrameBufferWidth + 256 + 639], kBluePixel);
-  EXPECT_EQ(frame[264 * kFrameBufferWidth + 256 + 639], kBluePixel);
-  EXPECT_EQ(frame[255 * kFrameBufferWidth + 256], 0u);
-  EXPECT_EQ(frame[736 * kFrameBufferWidth + 256], 0u);
+  EXPECT_EQ(pixel(0, 3), kRedPixel);
+  EXPECT_EQ(pixel(319, 3), kBackdropPixel);
+  // The neighbouring lines keep what they had; lines that were never drawn stay empty.
+  EXPECT_EQ(pixel(319, 2), kBluePixel);
+  EXPECT_EQ(pixel(319, 4), kBluePixel);
+  EXPECT_EQ(pixel(0, 1), 0u);
+  EXPECT_EQ(pixel(0, 5), 0u);
+}
+
+TEST_F(VdpRenderer, PictureGivesTheDisplaysWidthLinesAndBorder) {
+  const ConsolePicture wide = vdpPicture(console);
+  EXPECT_EQ(wide.pixels, console.vdp.renderer.picture.data());
+  EXPECT_EQ(wide.width, 320u);
+  EXPECT_EQ(wide.lines, 224u);
+  EXPECT_EQ(wide.border, kBackdropPixel);
+  setRegister(12, 0x00);
+  setRegister(1, 0x48);  // 240 lines
+  setColour(kBackdropIndex, colour(0, 0, 7));
+  const ConsolePicture narrow = vdpPicture(console);
+  EXPECT_EQ(narrow.width, 256u);
+  EXPECT_EQ(narrow.lines, 240u);
+  EXPECT_EQ(narrow.border, kBluePixel);
 }
 
 TEST_F(VdpRenderer, DisplayOffShowsOnlyTheBackdropAndScansNoSprites) {
@@ -94,7 +104,7 @@ TEST_F(VdpRenderer, DisplayOffShowsOnlyTheBackdropAndScansNoSprites) {
 
   // Turned on again, the line after shows the planes but no sprite: none was scanned for it.
   setRegister(1, 0x40);
-  vdpRenderLine(3);
+  vdpRenderLine(console, 3);
   EXPECT_EQ(pixel(0, 3), kRedPixel);
   EXPECT_EQ(pixel(8, 3), kGreenPixel);
   EXPECT_EQ(pixel(16, 3), kBackdropPixel);
@@ -385,11 +395,11 @@ TEST_F(VdpScroll, VerticalScrollPicksThePlaneRow) {
 
 TEST_F(VdpRenderer, CramChangeShowsFromTheNextLine) {
   setCell(kPlaneA, 0, 0, entry(kRed));
-  vdpClearSpriteLine();
-  vdpRenderLine(0);
+  vdpClearSpriteLine(console);
+  vdpRenderLine(console, 0);
   setColour(kRed, colour(0, 7, 0));
   setColour(kBackdropIndex, colour(0, 0, 7));
-  vdpRenderLine(1);
+  vdpRenderLine(console, 1);
   EXPECT_EQ(pixel(0, 0), kRedPixel);
   EXPECT_EQ(pixel(16, 0), kBackdropPixel);
   EXPECT_EQ(pixel(0, 1), kGreenPixel);
@@ -397,7 +407,7 @@ TEST_F(VdpRenderer, CramChangeShowsFromTheNextLine) {
 }
 
 TEST(VdpRendererLines, LineBeyondTheDisplayIsAFatalError) {
-  const test_support::ChildResult child = test_support::RunInChild([] { vdpRenderLine(240); });
+  const test_support::ChildResult child = test_support::RunInChild([] { vdpRenderLine(*blankConsole(), 240); });
   EXPECT_TRUE(test_support::EndedInFailure(child.status));
   EXPECT_EQ(child.output, "vdpRenderLine() - Line 240 out of range\n");
 }

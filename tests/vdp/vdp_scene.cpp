@@ -12,8 +12,9 @@ namespace {
 
 constexpr uint32_t kPatternBytes = 32;
 
-// Pattern bytes from one nibble per pixel, row by row.
-void writePattern(uint32_t pattern, const uint8_t (&pixels)[8][8]) {
+}  // namespace
+
+void Scene::writePattern(uint32_t pattern, const uint8_t (&pixels)[8][8]) {
   command(kVramWrite, pattern * kPatternBytes);
   for (const auto& row : pixels) {
     for (uint32_t pair = 0; pair < 8; pair += 4) {
@@ -23,36 +24,36 @@ void writePattern(uint32_t pattern, const uint8_t (&pixels)[8][8]) {
   }
 }
 
-}  // namespace
-
-uint32_t frameBufferIndex(uint32_t x, uint32_t y) { return (2 * y + 256) * kFrameBufferWidth + 2 * x + 256; }
-
-void resetVdp() {
-  vdpState() = VdpState{};
-  vdpClearSpriteLine();
-  vdpSetBeam(0, 0);
+uint32_t Scene::pictureAt(uint32_t x, uint32_t y) const {
+  return console.vdp.renderer.picture[y * kPictureMaxWidth + x];
 }
 
-void writeWord(uint32_t offset, uint16_t word) {
-  vdpWriteByte(offset, static_cast<uint8_t>(word >> 8));
-  vdpWriteByte(offset + 1, static_cast<uint8_t>(word));
+void Scene::resetVdp() {
+  console.vdp.state = VdpState{};
+  vdpClearSpriteLine(console);
+  vdpSetBeam(console, 0, 0);
 }
 
-uint16_t readWord(uint32_t offset) {
-  const uint8_t high = vdpReadByte(offset);
-  return static_cast<uint16_t>(high << 8 | vdpReadByte(offset + 1));
+void Scene::writeWord(uint32_t offset, uint16_t word) {
+  vdpWriteByte(console, offset, static_cast<uint8_t>(word >> 8));
+  vdpWriteByte(console, offset + 1, static_cast<uint8_t>(word));
 }
 
-void setRegister(uint32_t index, uint8_t value) {
+uint16_t Scene::readWord(uint32_t offset) {
+  const uint8_t high = vdpReadByte(console, offset);
+  return static_cast<uint16_t>(high << 8 | vdpReadByte(console, offset + 1));
+}
+
+void Scene::setRegister(uint32_t index, uint8_t value) {
   writeWord(kControl, static_cast<uint16_t>(0x8000 | index << 8 | value));
 }
 
-void command(uint32_t code, uint32_t address) {
+void Scene::command(uint32_t code, uint32_t address) {
   writeWord(kControl, static_cast<uint16_t>((code & 3) << 14 | (address & 0x3FFF)));
   writeWord(kControl, static_cast<uint16_t>((code >> 2) << 4 | (address >> 14 & 3)));
 }
 
-void dmaRegisters(uint32_t length, uint32_t source) {
+void Scene::dmaRegisters(uint32_t length, uint32_t source) {
   setRegister(19, static_cast<uint8_t>(length));
   setRegister(20, static_cast<uint8_t>(length >> 8));
   setRegister(21, static_cast<uint8_t>(source >> 1));
@@ -60,29 +61,29 @@ void dmaRegisters(uint32_t length, uint32_t source) {
   setRegister(23, static_cast<uint8_t>(source >> 17 & 0x7F));
 }
 
-void writeVram(uint32_t address, std::initializer_list<uint16_t> words) {
+void Scene::writeVram(uint32_t address, std::initializer_list<uint16_t> words) {
   setRegister(15, 2);
   command(kVramWrite, address);
   for (const uint16_t word : words) writeWord(kData, word);
 }
 
-void writeVsram(uint32_t address, std::initializer_list<uint16_t> words) {
+void Scene::writeVsram(uint32_t address, std::initializer_list<uint16_t> words) {
   setRegister(15, 2);
   command(kVsramWrite, address);
   for (const uint16_t word : words) writeWord(kData, word);
 }
 
-void setColour(uint32_t index, uint16_t colourWord) {
+void Scene::setColour(uint32_t index, uint16_t colourWord) {
   command(kCramWrite, 2 * index);
   writeWord(kData, colourWord);
 }
 
-void solidPattern(uint32_t pattern, uint32_t colourIndex) {
+void Scene::solidPattern(uint32_t pattern, uint32_t colourIndex) {
   rowPattern(pattern,
              {colourIndex, colourIndex, colourIndex, colourIndex, colourIndex, colourIndex, colourIndex, colourIndex});
 }
 
-void rowPattern(uint32_t pattern, std::initializer_list<uint32_t> rowColours) {
+void Scene::rowPattern(uint32_t pattern, std::initializer_list<uint32_t> rowColours) {
   uint8_t pixels[8][8] = {};
   uint32_t row = 0;
   for (const uint32_t colourIndex : rowColours) {
@@ -92,13 +93,13 @@ void rowPattern(uint32_t pattern, std::initializer_list<uint32_t> rowColours) {
   writePattern(pattern, pixels);
 }
 
-void columnPattern(uint32_t pattern, uint32_t column, uint32_t colourIndex) {
+void Scene::columnPattern(uint32_t pattern, uint32_t column, uint32_t colourIndex) {
   uint8_t pixels[8][8] = {};
   for (auto& row : pixels) row[column] = static_cast<uint8_t>(colourIndex);
   writePattern(pattern, pixels);
 }
 
-void standardDisplay() {
+void Scene::standardDisplay() {
   setRegister(1, 0x40);
   setRegister(2, kPlaneA / 1024);
   setRegister(4, kPlaneB / 8192);
@@ -109,27 +110,28 @@ void standardDisplay() {
   setRegister(16, 0x01);
 }
 
-void setCell(uint32_t nameTable, uint32_t cellX, uint32_t cellY, uint16_t entryWord) {
+void Scene::setCell(uint32_t nameTable, uint32_t cellX, uint32_t cellY, uint16_t entryWord) {
   writeVram(nameTable + 2 * (kPlaneWidthCells * cellY + cellX), {entryWord});
 }
 
-void setSprite(uint32_t index, const Sprite& sprite) {
+void Scene::setSprite(uint32_t index, const Sprite& sprite) {
   writeVram(kSprites + 8 * index,
             {static_cast<uint16_t>(sprite.y),
              static_cast<uint16_t>(((sprite.widthCells - 1) << 2 | (sprite.heightCells - 1)) << 8 | sprite.link),
              sprite.attributes, static_cast<uint16_t>(sprite.x)});
 }
 
-void renderLines(uint32_t first, uint32_t last) {
-  vdpClearSpriteLine();
-  for (uint32_t y = first; y <= last; ++y) vdpRenderLine(y);
+void Scene::renderLines(uint32_t first, uint32_t last) {
+  vdpClearSpriteLine(console);
+  for (uint32_t y = first; y <= last; ++y) vdpRenderLine(console, y);
 }
 
-bool saveDisplayPng(const std::string& path, uint32_t first, uint32_t last) {
-  // The frame buffer's 0x00RRGGBB words are exactly the surface format RGB888.
-  auto* pixels = const_cast<uint32_t*>(vdpFrameBuffer() + frameBufferIndex(0, first));
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, 640, static_cast<int>(2 * (last - first + 1)), 32,
-                                                            kFrameBufferWidth * 4, SDL_PIXELFORMAT_RGB888);
+bool Scene::saveDisplayPng(const std::string& path, uint32_t first, uint32_t last) const {
+  // The picture's 0x00RRGGBB words are exactly the surface format RGB888.
+  auto* pixels = const_cast<uint32_t*>(&console.vdp.renderer.picture[first * kPictureMaxWidth]);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, kPictureMaxWidth, static_cast<int>(last - first + 1), 32,
+                                         kPictureMaxWidth * 4, SDL_PIXELFORMAT_RGB888);
   if (surface == nullptr) return false;
   const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
   SDL_FreeSurface(surface);

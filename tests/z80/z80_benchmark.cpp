@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <vector>
 
-#include "console/bus/bus.h"
-#include "console/bus/cartridge.h"
-#include "console/sound/audio.h"
-#include "console/z80/z80.h"
+#include "console/console.h"
 
 namespace {
 
@@ -55,15 +53,14 @@ const uint8_t kNoteTable[32] = {0x30, 0x71, 0x34, 0x0D, 0x38, 0x33, 0x3C, 0x01, 
 void BM_Z80DriverLoop(benchmark::State& state) {
   static std::vector<uint8_t> image(0x20000, 0);
   std::copy(std::begin(kNoteTable), std::end(kNoteTable), image.begin());
-  for (int tick = 0; tick < kFmTicksPerSample && audioFmChip() == nullptr; ++tick) fmTick();
-  cartridgeReadHeader(image.data(), static_cast<uint32_t>(image.size()));
-  busInit(image.data(), static_cast<uint32_t>(image.size()), cartridgeBankCount(static_cast<uint32_t>(image.size())));
-  z80Init();
-  for (uint16_t i = 0; i < sizeof kDriver; ++i) z80WriteByte(i, kDriver[i]);
-  z80BusRequestWrite(0);
+  const std::unique_ptr<Console> console = consoleCreate(image.data(), static_cast<uint32_t>(image.size()));
+  for (int tick = 0; tick < kFmTicksPerSample && audioFmChip(*console) == nullptr; ++tick) fmTick(*console);
+  for (uint16_t i = 0; i < sizeof kDriver; ++i) z80WriteByte(*console, i, kDriver[i]);
+  z80BusRequestWrite(*console, 0);
 
+  Z80State& z80 = console->z80;
   for (auto _ : state) {
-    for (int i = 0; i < kStepsPerFrame; ++i) z80Step();
+    for (int i = 0; i < kStepsPerFrame; ++i) z80Step(z80);
   }
   if (z80.pc >= sizeof kDriver) state.SkipWithError("the driver left its loop");
   const double steps = static_cast<double>(state.iterations()) * kStepsPerFrame;

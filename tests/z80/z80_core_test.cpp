@@ -19,48 +19,48 @@ using Z80Core = Z80Fixture;
 
 TEST_F(Z80Core, StaysIdleUntilReleasedThenTakesOneStepPerCyclePlusOne) {
   Steps(3);  // after start-up the 68000 holds the bus
-  EXPECT_EQ(z80.pc, 0);
-  EXPECT_EQ(z80BusRequestRead(), 0);
+  EXPECT_EQ(z80().pc, 0);
+  EXPECT_EQ(z80BusRequestRead(console()), 0);
 
-  z80BusRequestWrite(0);  // memory holds NOPs
-  EXPECT_EQ(z80BusRequestRead(), 1);
-  z80Step();
-  EXPECT_EQ(z80.pc, 1);  // the NOP executed on the first step
+  z80BusRequestWrite(console(), 0);  // memory holds NOPs
+  EXPECT_EQ(z80BusRequestRead(console()), 1);
+  z80Step(z80());
+  EXPECT_EQ(z80().pc, 1);  // the NOP executed on the first step
   Steps(4);
-  EXPECT_EQ(z80.pc, 1);  // its four cycles
-  z80Step();
-  EXPECT_EQ(z80.pc, 2);  // the next instruction, on the sixth step
+  EXPECT_EQ(z80().pc, 1);  // its four cycles
+  z80Step(z80());
+  EXPECT_EQ(z80().pc, 2);  // the next instruction, on the sixth step
 }
 
 TEST_F(Z80Core, BusRequestStopsFetchingButNotAnInstructionInProgress) {
   Load(0x0100, {0x21, 0x34, 0x12, 0x00});  // LD HL,0x1234 (10 cycles); NOP
   Start(0x0100);
-  z80Step();
-  z80BusRequestWrite(1);
+  z80Step(z80());
+  z80BusRequestWrite(console(), 1);
   EXPECT_EQ(RunInstruction(), 10);  // the wait runs out
   Steps(20);
-  EXPECT_EQ(z80.pc, 0x0103);
-  EXPECT_EQ(z80.main[kZ80H], 0x12);
-  z80BusRequestWrite(0);
-  z80Step();
-  EXPECT_EQ(z80.pc, 0x0104);
+  EXPECT_EQ(z80().pc, 0x0103);
+  EXPECT_EQ(z80().main[kZ80H], 0x12);
+  z80BusRequestWrite(console(), 0);
+  z80Step(z80());
+  EXPECT_EQ(z80().pc, 0x0104);
 }
 
 TEST_F(Z80Core, IndexedCbFormTakesTwentyFiveStepsAndCountsThreeFetchesInR) {
   Load(0x0000, {0xDD, 0xCB, 0x05, 0x06});  // RLC (IX+5)
   Load(0x1005, {0x81});
-  z80.ix = 0x1000;
-  z80.ir = 0x007E;  // R wraps within its low 7 bits
+  z80().ix = 0x1000;
+  z80().ir = 0x007E;  // R wraps within its low 7 bits
   Start(0x0000);
   int steps = 0;
-  for (; steps < 24; ++steps) z80Step();
+  for (; steps < 24; ++steps) z80Step(z80());
   EXPECT_FALSE(AtBoundary());
-  z80Step();
+  z80Step(z80());
   EXPECT_TRUE(AtBoundary());
-  EXPECT_EQ(z80ReadByte(0x1005), 0x03);
-  EXPECT_EQ(z80.main[kZ80F] & kFlagC, kFlagC);
+  EXPECT_EQ(z80ReadByte(console(), 0x1005), 0x03);
+  EXPECT_EQ(z80().main[kZ80F] & kFlagC, kFlagC);
   EXPECT_EQ(R(), 0x01);
-  EXPECT_EQ(z80.pc, 4);
+  EXPECT_EQ(z80().pc, 4);
 }
 
 TEST_F(Z80Core, PrefixCostsOneStepEvenWhenItChangesNothing) {
@@ -80,54 +80,54 @@ TEST_F(Z80Core, PrefixCostsOneStepEvenWhenItChangesNothing) {
   for (const Case& c : cases) {
     SetUp();
     Load(0x0000, c.code);
-    z80SetPair(kZ80B, 1);
+    z80SetPair(z80(), kZ80B, 1);
     Start(0x0000);
     EXPECT_EQ(RunInstruction(), c.steps) << "first byte " << int{*c.code.begin()} << ", " << c.code.size() << " bytes";
     EXPECT_EQ(R(), c.refreshes);
   }
-  EXPECT_EQ(z80.iy, 1);
+  EXPECT_EQ(z80().iy, 1);
 }
 
 // RAM full of one prefix: every step returns, a few prefix bytes further on each time.
 TEST_F(Z80Core, LongRunOfPrefixesLetsEveryStepReturn) {
   for (const uint8_t prefix : {0xDD, 0xFD}) {
     SetUp();
-    for (uint16_t address = 0; address < 0x2000; ++address) z80WriteByte(address, prefix);
+    for (uint16_t address = 0; address < 0x2000; ++address) z80WriteByte(console(), address, prefix);
     Start(0x0000);
     Steps(1000);
-    EXPECT_GT(z80.pc, 1000);
-    EXPECT_LT(z80.pc, 8000);
-    EXPECT_NE(z80.prefixStage, 0);
+    EXPECT_GT(z80().pc, 1000);
+    EXPECT_LT(z80().pc, 8000);
+    EXPECT_NE(z80().prefixStage, 0);
   }
 }
 
 TEST_F(Z80Core, RequestWhileInterruptsAreDisabledIsLost) {
   Load(0x0000, {0x00, 0xFB, 0x00, 0x00, 0x00, 0x00, 0x00});  // NOP; EI; NOPs
-  z80.interruptMode = 1;
+  z80().interruptMode = 1;
   Start(0x0000);
-  z80RequestInterrupt(0);
+  z80RequestInterrupt(z80(), 0);
   Steps(30);
-  EXPECT_EQ(z80.iff1, 1);
-  EXPECT_LT(z80.pc, 0x0008);
-  EXPECT_EQ(z80.sp, 0x1F00);
+  EXPECT_EQ(z80().iff1, 1);
+  EXPECT_LT(z80().pc, 0x0008);
+  EXPECT_EQ(z80().sp, 0x1F00);
 }
 
 TEST_F(Z80Core, EiTakesEffectTwoStepsLaterBeforeTheNextInstruction) {
   Load(0x0000, {0xFB, 0x00});  // EI; NOP
-  z80.interruptMode = 1;
+  z80().interruptMode = 1;
   Start(0x0000);
-  z80Step();
-  z80RequestInterrupt(0);  // raised during EI's wait, seen at the next boundary
-  z80Step();
-  EXPECT_EQ(z80.iff1, 0);
-  z80Step();
-  EXPECT_EQ(z80.iff1, 1);
-  EXPECT_EQ(z80.iff2, 1);
+  z80Step(z80());
+  z80RequestInterrupt(z80(), 0);  // raised during EI's wait, seen at the next boundary
+  z80Step(z80());
+  EXPECT_EQ(z80().iff1, 0);
+  z80Step(z80());
+  EXPECT_EQ(z80().iff1, 1);
+  EXPECT_EQ(z80().iff2, 1);
   Steps(3);
-  EXPECT_EQ(z80.pc, 0x0038);
+  EXPECT_EQ(z80().pc, 0x0038);
   EXPECT_EQ(StackWord(), 0x0001);  // the NOP has not run
-  EXPECT_EQ(z80.iff1, 0);
-  EXPECT_EQ(z80.iff2, 1);
+  EXPECT_EQ(z80().iff1, 0);
+  EXPECT_EQ(z80().iff2, 1);
 }
 
 TEST_F(Z80Core, InterruptEndsHaltEvenWhileTheBusIsHeldAndReturnsPastHalt) {
@@ -135,46 +135,46 @@ TEST_F(Z80Core, InterruptEndsHaltEvenWhileTheBusIsHeldAndReturnsPastHalt) {
   Start(0x0100, 1);
   RunInstruction();
   Steps(10);
-  EXPECT_EQ(z80.pc, 0x0101);
-  EXPECT_EQ(z80BusRequestRead(), 0);  // HALT and the bus request share the stopped flag
+  EXPECT_EQ(z80().pc, 0x0101);
+  EXPECT_EQ(z80BusRequestRead(console()), 0);  // HALT and the bus request share the stopped flag
   const uint8_t refresh = R();
   Steps(4);
   EXPECT_EQ(R(), refresh + 4);  // a halted Z80 keeps refreshing
 
-  z80BusRequestWrite(1);
-  z80RequestInterrupt(0);
-  z80Step();
-  EXPECT_EQ(z80.pc, 0x0038);
+  z80BusRequestWrite(console(), 1);
+  z80RequestInterrupt(z80(), 0);
+  z80Step(z80());
+  EXPECT_EQ(z80().pc, 0x0038);
   EXPECT_EQ(StackWord(), 0x0101);
-  EXPECT_EQ(z80BusRequestRead(), 1);
+  EXPECT_EQ(z80BusRequestRead(console()), 1);
   EXPECT_EQ(RunInstruction(), 13);  // the interrupt's cycles
 }
 
 TEST_F(Z80Core, ModeTwoReadsTheVectorAtIThenFF) {
   Load(0x12FF, {0x34, 0x05});
   Load(0x0534, {0x00});
-  z80.ir = 0x1200;
+  z80().ir = 0x1200;
   Start(0x0200, 2);
-  z80RequestInterrupt(0);
-  z80Step();
-  EXPECT_EQ(z80.pc, 0x0534);
+  z80RequestInterrupt(z80(), 0);
+  z80Step(z80());
+  EXPECT_EQ(z80().pc, 0x0534);
   EXPECT_EQ(StackWord(), 0x0200);
-  EXPECT_EQ(z80.sp, 0x1EFE);
+  EXPECT_EQ(z80().sp, 0x1EFE);
   EXPECT_EQ(RunInstruction(), 19);
-  z80Step();
-  EXPECT_EQ(z80.pc, 0x0535);
+  z80Step(z80());
+  EXPECT_EQ(z80().pc, 0x0535);
 }
 
 TEST_F(Z80Core, RequestLevelKeepsTheLargerSignedValue) {
-  z80RequestInterrupt(0);
-  z80RequestInterrupt(-1);
-  EXPECT_EQ(z80InterruptLine.load(), 0);
-  z80RequestInterrupt(3);
-  EXPECT_EQ(z80InterruptLine.load(), 3);
+  z80RequestInterrupt(z80(), 0);
+  z80RequestInterrupt(z80(), -1);
+  EXPECT_EQ(z80().interruptLine.load(), 0);
+  z80RequestInterrupt(z80(), 3);
+  EXPECT_EQ(z80().interruptLine.load(), 3);
   Start(0x0000, 1);
-  z80Step();  // only 0 means "request": this one is consumed and dropped
-  EXPECT_EQ(z80InterruptLine.load(), -1);
-  EXPECT_EQ(z80.pc, 1);
+  z80Step(z80());  // only 0 means "request": this one is consumed and dropped
+  EXPECT_EQ(z80().interruptLine.load(), -1);
+  EXPECT_EQ(z80().pc, 1);
 }
 
 TEST_F(Z80Core, UnclaimedOpcodeStallsOnItsPrefixYetServesInterrupts) {
@@ -184,75 +184,75 @@ TEST_F(Z80Core, UnclaimedOpcodeStallsOnItsPrefixYetServesInterrupts) {
   const uint8_t refresh = R();
   for (int attempt = 0; attempt < 3; ++attempt) {
     EXPECT_EQ(RunInstruction(), 2);
-    EXPECT_EQ(z80.pc, 0x0100);
+    EXPECT_EQ(z80().pc, 0x0100);
   }
   EXPECT_EQ(R(), refresh + 6);
 
-  z80RequestInterrupt(0);
-  z80Step();
-  EXPECT_EQ(z80.pc, 0x0038);
+  z80RequestInterrupt(z80(), 0);
+  z80Step(z80());
+  EXPECT_EQ(z80().pc, 0x0038);
   EXPECT_EQ(StackWord(), 0x0100);
   RunInstruction();  // the interrupt's wait
   RunInstruction();  // EI
   RunInstruction();  // RETI
-  EXPECT_EQ(z80.pc, 0x0100);
-  EXPECT_EQ(z80.iff1, 1);
+  EXPECT_EQ(z80().pc, 0x0100);
+  EXPECT_EQ(z80().iff1, 1);
 }
 
 TEST_F(Z80Core, RepeatingBlockFormTakesInterruptsBetweenIterations) {
   Load(0x0100, {0xED, 0xB0});  // LDIR
   Load(0x0038, {0xFB, 0xED, 0x4D});
   Load(0x1000, {1, 2, 3});
-  z80SetPair(kZ80H, 0x1000);
-  z80SetPair(kZ80D, 0x1100);
-  z80SetPair(kZ80B, 3);
+  z80SetPair(z80(), kZ80H, 0x1000);
+  z80SetPair(z80(), kZ80D, 0x1100);
+  z80SetPair(z80(), kZ80B, 3);
   Start(0x0100, 1);
   EXPECT_EQ(RunInstruction(), 23);  // prefix step + 21 cycles + 1
-  EXPECT_EQ(z80.pc, 0x0100);
-  z80RequestInterrupt(0);
-  z80Step();
+  EXPECT_EQ(z80().pc, 0x0100);
+  z80RequestInterrupt(z80(), 0);
+  z80Step(z80());
   EXPECT_EQ(StackWord(), 0x0100);
   for (int i = 0; i < 5; ++i) RunInstruction();  // wait, EI, RETI, then the last two iterations
-  EXPECT_EQ(z80.pc, 0x0102);
-  EXPECT_EQ(z80ReadByte(0x1102), 3);
-  EXPECT_EQ(z80BC(), 0);
+  EXPECT_EQ(z80().pc, 0x0102);
+  EXPECT_EQ(z80ReadByte(console(), 0x1102), 3);
+  EXPECT_EQ(z80BC(z80()), 0);
 }
 
 TEST_F(Z80Core, LddrClearsNOnEveryIteration) {
   Load(0x0100, {0xED, 0xB8});
-  z80SetPair(kZ80H, 0x1002);
-  z80SetPair(kZ80D, 0x1102);
-  z80SetPair(kZ80B, 3);
+  z80SetPair(z80(), kZ80H, 0x1002);
+  z80SetPair(z80(), kZ80D, 0x1102);
+  z80SetPair(z80(), kZ80B, 3);
   Start(0x0100);
   for (uint16_t left = 2;; --left) {
-    z80.main[kZ80F] |= kFlagN | kFlagH;
+    z80().main[kZ80F] |= kFlagN | kFlagH;
     RunInstruction();
-    EXPECT_EQ(z80.main[kZ80F] & (kFlagN | kFlagH), 0) << left << " bytes left";
-    EXPECT_EQ((z80.main[kZ80F] & kFlagPV) != 0, left != 0);
+    EXPECT_EQ(z80().main[kZ80F] & (kFlagN | kFlagH), 0) << left << " bytes left";
+    EXPECT_EQ((z80().main[kZ80F] & kFlagPV) != 0, left != 0);
     if (left == 0) break;
   }
-  EXPECT_EQ(z80.pc, 0x0102);
+  EXPECT_EQ(z80().pc, 0x0102);
 }
 
 TEST_F(Z80Core, ResetRegisterResetsOnceOnTheStepAfterAOne) {
   Load(0x0100, {0x3E, 0x55, 0x00});  // LD A,0x55; NOP
-  z80.ix = 0x4321;
+  z80().ix = 0x4321;
   Start(0x0100, 2);
-  z80ResetWrite(0);
+  z80ResetWrite(console(), 0);
   RunInstruction();
-  EXPECT_EQ(z80.main[kZ80A], 0x55);
-  z80Step();
-  z80ResetWrite(1);  // in the middle of the NOP's wait
-  z80Step();
-  EXPECT_EQ(z80.pc, 0);
-  EXPECT_EQ(z80.main[kZ80A], 0);
-  EXPECT_EQ(z80.interruptMode, 0);
-  EXPECT_EQ(z80.wait, 0);
-  EXPECT_EQ(z80.sp, 0x1F00);  // kept
-  EXPECT_EQ(z80.ix, 0x4321);
-  EXPECT_EQ(z80.iff1, 1);
-  z80Step();
-  EXPECT_EQ(z80.pc, 1);  // running again, not reset a second time
+  EXPECT_EQ(z80().main[kZ80A], 0x55);
+  z80Step(z80());
+  z80ResetWrite(console(), 1);  // in the middle of the NOP's wait
+  z80Step(z80());
+  EXPECT_EQ(z80().pc, 0);
+  EXPECT_EQ(z80().main[kZ80A], 0);
+  EXPECT_EQ(z80().interruptMode, 0);
+  EXPECT_EQ(z80().wait, 0);
+  EXPECT_EQ(z80().sp, 0x1F00);  // kept
+  EXPECT_EQ(z80().ix, 0x4321);
+  EXPECT_EQ(z80().iff1, 1);
+  z80Step(z80());
+  EXPECT_EQ(z80().pc, 1);  // running again, not reset a second time
 }
 
 // Flag results the reference vectors leave to the allowance table or never reach.
@@ -281,17 +281,19 @@ TEST_F(Z80Core, FlagRules) {
   for (const Case& c : cases) {
     SetUp();
     Load(0x0100, c.code);
-    z80.main[kZ80A] = c.a;
-    z80.main[kZ80F] = c.f;
+    z80().main[kZ80A] = c.a;
+    z80().main[kZ80F] = c.f;
     Start(0x0100);
     RunInstruction();
-    EXPECT_EQ(z80.main[kZ80A], c.wantA) << c.what;
-    EXPECT_EQ(z80.main[kZ80F], c.wantF) << c.what;
+    EXPECT_EQ(z80().main[kZ80A], c.wantA) << c.what;
+    EXPECT_EQ(z80().main[kZ80F], c.wantF) << c.what;
   }
 }
 
 TEST(Z80DecodeTables, EveryDocumentedOpcodeIsClaimedAndOnlyTheListedEdOnes) {
-  z80Init();
+  const Z80DecodeTable& z80MainTable = z80DecodeTables().main;
+  const Z80DecodeTable& z80CbTable = z80DecodeTables().cb;
+  const Z80DecodeTable& z80EdTable = z80DecodeTables().ed;
   for (int opcode = 0; opcode < 256; ++opcode) {
     EXPECT_NE(z80MainTable.entries[opcode].desc, nullptr) << opcode;
     EXPECT_NE(z80CbTable.entries[opcode].desc, nullptr) << "CB " << opcode;
@@ -314,12 +316,12 @@ TEST(Z80DecodeTables, EveryDocumentedOpcodeIsClaimedAndOnlyTheListedEdOnes) {
 TEST(Z80DecodeTables, TwoDescriptionsClaimingOneOpcodeEndStartUpWithMinusOne) {
   const test_support::ChildResult result = test_support::RunInChild([] {
     Z80OpcodeDesc list[] = {
-        {"0100rrr0", "FIRST", [](int32_t, const uint16_t*) { return 0; }},
-        {"01000110", "SECOND", [](int32_t, const uint16_t*) { return 0; }},
+        {"0100rrr0", "FIRST", [](Z80State&, int32_t, const uint16_t*) { return 0; }},
+        {"01000110", "SECOND", [](Z80State&, int32_t, const uint16_t*) { return 0; }},
         {},
     };
     Z80DecodeTable table;
-    z80BuildTable(table, list, [](int32_t, const uint16_t*) { return 0; });
+    z80BuildTable(table, list, [](Z80State&, int32_t, const uint16_t*) { return 0; });
   });
   ASSERT_TRUE(WIFEXITED(result.status));
   EXPECT_EQ(WEXITSTATUS(result.status), 255);

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/bus/bus.h"
-#include "console/m68k/m68k.h"
+#include "console/console.h"
 #include "tools/cpu-vectors/suite.h"
 
 namespace {
@@ -26,31 +25,35 @@ std::vector<uint32_t>& Written() {
   return written;
 }
 
-uint8_t FlatRead(uint32_t address, uint32_t, uint32_t) { return Memory()[address]; }
+uint8_t FlatRead(Console&, uint32_t address, uint32_t, uint32_t) { return Memory()[address]; }
 
-void FlatWrite(uint32_t address, uint32_t, uint32_t, uint8_t value) {
+void FlatWrite(Console&, uint32_t address, uint32_t, uint32_t, uint8_t value) {
   Memory()[address] = value;
   Written().push_back(address);
 }
 
-uint16_t FlatWordRead(uint32_t address) {
+uint16_t FlatWordRead(Console&, uint32_t address) {
   return static_cast<uint16_t>(Memory()[address] << 8 | Memory()[(address + 1) & (kMemorySize - 1)]);
 }
 
-const uint8_t* FlatPointer(uint32_t address) { return Memory().data() + address; }
+const uint8_t* FlatPointer(Console&, uint32_t address) { return Memory().data() + address; }
 
-void InstallFlatMemory() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  m68kInit();
-  BusTables& tables = busTables();
-  for (uint32_t bank = 0; bank < 256; ++bank) {
-    tables.byteRead[bank] = FlatRead;
-    tables.byteWrite[bank] = FlatWrite;
-    tables.wordRead[bank] = FlatWordRead;
-    tables.directPointer[bank] = FlatPointer;
-  }
+// A console of a blank cartridge whose whole bus is then the flat memory; the suite runs its 68000
+// alone. (The blank image gives the reset its vectors, so nothing reads unmapped memory.)
+Console& FlatConsole() {
+  static const std::vector<uint8_t> blank(0x200, 0);
+  static const std::unique_ptr<Console> console = [] {
+    std::unique_ptr<Console> made = consoleCreate(blank.data(), static_cast<uint32_t>(blank.size()));
+    BusTables& tables = made->bus.tables;
+    for (uint32_t bank = 0; bank < 256; ++bank) {
+      tables.byteRead[bank] = FlatRead;
+      tables.byteWrite[bank] = FlatWrite;
+      tables.wordRead[bank] = FlatWordRead;
+      tables.directPointer[bank] = FlatPointer;
+    }
+    return made;
+  }();
+  return *console;
 }
 
 // ---- The state a test describes -----------------------------------------------------------------
@@ -95,7 +98,7 @@ void Load(const Snapshot& initial, const nlohmann::json& prefetch) {
     Memory()[(pc + 2 * i) & (kMemorySize - 1)] = static_cast<uint8_t>(word >> 8);
     Memory()[(pc + 2 * i + 1) & (kMemorySize - 1)] = static_cast<uint8_t>(word);
   }
-  M68kState& cpu = m68kState();
+  M68kState& cpu = FlatConsole().m68k;
   cpu = M68kState{};
   for (uint32_t r = 0; r < 8; ++r) cpu.d(r) = initial.registers[kD0 + r];
   for (uint32_t r = 0; r < 7; ++r) cpu.a(r) = initial.registers[kA0 + r];
@@ -108,7 +111,7 @@ void Load(const Snapshot& initial, const nlohmann::json& prefetch) {
 }
 
 Snapshot Observe(const Snapshot& expected) {
-  M68kState& cpu = m68kState();
+  M68kState& cpu = FlatConsole().m68k;
   Snapshot observed{};
   for (uint32_t r = 0; r < 8; ++r) observed.registers[kD0 + r] = cpu.d(r);
   for (uint32_t r = 0; r < 7; ++r) observed.registers[kA0 + r] = cpu.a(r);
@@ -242,14 +245,14 @@ Mask AllowedFor(uint16_t opcode) {
 constexpr uint32_t kVerboseFailuresPerFile = 3;
 
 FileResult RunFile(const nlohmann::json& tests, bool verbose) {
-  InstallFlatMemory();
+  Console& console = FlatConsole();
   FileResult result;
   ForEachTest(tests, [&](const nlohmann::json& test) {
     const Snapshot initial = Parse(test.at("initial"));
     const Snapshot expected = Parse(test.at("final"));
     const nlohmann::json& prefetch = test.at("initial").at("prefetch");
     Load(initial, prefetch);
-    m68kStep();
+    m68kStep(console);
     const Snapshot observed = Observe(expected);
     std::vector<Difference> differences = Compare(observed, expected);
     AddStrayWrites(expected, differences);

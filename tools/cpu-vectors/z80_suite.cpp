@@ -19,11 +19,17 @@ using nlohmann::json;
 uint8_t testMemory[0x10000];
 std::vector<uint16_t> writtenAddresses;
 
-uint8_t FlatRead(uint16_t address) { return testMemory[address]; }
-void FlatWrite(uint16_t address, uint8_t value) {
+uint8_t FlatRead(void*, uint16_t address) { return testMemory[address]; }
+void FlatWrite(void*, uint16_t address, uint8_t value) {
   testMemory[address] = value;
   writtenAddresses.push_back(address);
 }
+
+// The Z80 on its own, wired to the flat memory.
+Z80State z80{Z80Memory{FlatRead, FlatWrite}};
+const Z80DecodeTable& z80MainTable = z80DecodeTables().main;
+const Z80DecodeTable& z80CbTable = z80DecodeTables().cb;
+const Z80DecodeTable& z80EdTable = z80DecodeTables().ed;
 
 // The instruction a test runs, from its name: "DD CB __ 06 0012" is opcode 0x06 of the CB table
 // behind a DD prefix.
@@ -226,7 +232,7 @@ void LoadTest(const json& initial) {
   z80.eiDelay = 0;
   z80.stopped.store(0);
   z80.resetRequest.store(0);
-  z80InterruptLine.store(-1);
+  z80.interruptLine.store(-1);
   writtenAddresses.clear();
 }
 
@@ -235,7 +241,7 @@ int64_t RunInstruction() {
   constexpr int64_t kLimit = 1000;
   int64_t steps = 0;
   do {
-    z80Step();
+    z80Step(z80);
     ++steps;
   } while ((z80.prefixStage != 0 || z80.wait != 0) && steps < kLimit);
   return steps;
@@ -315,13 +321,7 @@ void PrintFailure(const json& test, const TestRun& run) {
 }
 
 FileResult RunZ80File(const json& tests, bool verbose) {
-  static const bool initialised = [] {
-    z80Init();
-    z80SetMemory({FlatRead, FlatWrite});
-    writtenAddresses.reserve(64);
-    return true;
-  }();
-  (void)initialised;
+  writtenAddresses.reserve(64);
 
   constexpr uint32_t kFailuresShown = 5;
   FileResult result;

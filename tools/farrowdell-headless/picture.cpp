@@ -1,69 +1,37 @@
 #include "tools/farrowdell-headless/picture.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <zlib.h>
 
 #include <bit>
-#include <cstring>
 
-#include "console/vdp/vdp.h"
+#include "console/console.h"
 #include "tools/farrowdell-headless/hash.h"
 #include "tools/farrowdell-headless/output_file.h"
 
 namespace {
 
-// Console pixel (0, 0) of the active display is canvas pixel (128, 128), a 2 x 2 block.
-constexpr uint32_t kDisplayOrigin = 2 * 128;
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t kNoFilter = 0;
 
-// An SDL stream that collects what is written to it in a growing byte array.
-class ByteSink {
- public:
-  ByteSink() : stream_(SDL_AllocRW()) {
-    stream_->hidden.unknown.data1 = this;
-    stream_->size = [](SDL_RWops* stream) { return static_cast<Sint64>(Of(stream).bytes_.size()); };
-    stream_->seek = [](SDL_RWops* stream, Sint64 offset, int whence) -> Sint64 {
-      ByteSink& sink = Of(stream);
-      const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? sink.position_ : sink.bytes_.size();
-      if (base + offset < 0) return SDL_SetError("seek before the start");
-      sink.position_ = static_cast<size_t>(base + offset);
-      return static_cast<Sint64>(sink.position_);
-    };
-    stream_->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    stream_->write = [](SDL_RWops* stream, const void* bytes, size_t size, size_t count) -> size_t {
-      ByteSink& sink = Of(stream);
-      const size_t length = size * count;
-      if (sink.position_ + length > sink.bytes_.size()) sink.bytes_.resize(sink.position_ + length);
-      std::memcpy(sink.bytes_.data() + sink.position_, bytes, length);
-      sink.position_ += length;
-      return count;
-    };
-    stream_->close = [](SDL_RWops*) { return 0; };
-  }
-  ~ByteSink() { SDL_FreeRW(stream_); }
-  ByteSink(const ByteSink&) = delete;
-  ByteSink& operator=(const ByteSink&) = delete;
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
 
-  SDL_RWops* Stream() { return stream_; }
-  const std::vector<uint8_t>& Bytes() const { return bytes_; }
-
- private:
-  static ByteSink& Of(SDL_RWops* stream) { return *static_cast<ByteSink*>(stream->hidden.unknown.data1); }
-
-  SDL_RWops* stream_;
-  std::vector<uint8_t> bytes_;
-  size_t position_ = 0;
-};
+// Length, type, data and the CRC of type and data.
+void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vector<uint8_t>& data) {
+  PutBigEndian(out, static_cast<uint32_t>(data.size()));
+  const size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  const uLong crc = crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+  PutBigEndian(out, static_cast<uint32_t>(crc));
+}
 
 }  // namespace
 
-Picture CaptureActiveDisplay() {
-  Picture picture(kPictureWidth * kPictureHeight);
-  const uint32_t* frameBuffer = vdpFrameBuffer();
-  for (uint32_t y = 0; y < kPictureHeight; ++y) {
-    const uint32_t* row = frameBuffer + (kDisplayOrigin + 2 * y) * kFrameBufferWidth + kDisplayOrigin;
-    for (uint32_t x = 0; x < kPictureWidth; ++x) picture[y * kPictureWidth + x] = row[2 * x];
-  }
-  return picture;
+Picture CapturePicture(Console& console) {
+  const ConsolePicture picture = vdpPicture(console);
+  return Picture(picture.pixels, picture.pixels + kPictureMaxWidth * kPictureShownLines);
 }
 
 uint64_t HashPicture(const Picture& picture) {
@@ -73,19 +41,36 @@ uint64_t HashPicture(const Picture& picture) {
   return hash.Get();
 }
 
+// An 8-bit RGB image, each row unfiltered, the whole deflated at once. The picture is made in
+// memory and then written as a whole, so every failure of the disk has the system's reason.
 bool WritePng(const Picture& picture, const std::string& path, std::string& reason) {
-  // SDL only reads the pixels; the surface just describes them. The picture is made in memory
-  // and then written as a whole, so every failure of the disk has the system's reason.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.data()), kPictureWidth,
-                                                            kPictureHeight, 32, kPictureWidth * sizeof(uint32_t),
-                                                            SDL_PIXELFORMAT_RGB888);
-  ByteSink png;
-  const bool encoded = surface != nullptr && IMG_SavePNG_RW(surface, png.Stream(), 0) == 0;
-  SDL_FreeSurface(surface);
-  if (!encoded) {
-    reason = SDL_GetError();
+  std::vector<uint8_t> rows;
+  rows.reserve(static_cast<size_t>(kPictureShownLines) * (1 + 3 * kPictureMaxWidth));
+  for (uint32_t y = 0; y < kPictureShownLines; ++y) {
+    rows.push_back(kNoFilter);
+    for (uint32_t x = 0; x < kPictureMaxWidth; ++x) {
+      const uint32_t pixel = picture[y * kPictureMaxWidth + x];
+      rows.insert(rows.end(), {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
+                               static_cast<uint8_t>(pixel)});
+    }
+  }
+  std::vector<uint8_t> deflated(compressBound(static_cast<uLong>(rows.size())));
+  uLongf deflatedSize = static_cast<uLongf>(deflated.size());
+  if (compress2(deflated.data(), &deflatedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION) !=
+      Z_OK) {
+    reason = "the picture could not be compressed";
     return false;
   }
+  deflated.resize(deflatedSize);
+
+  std::vector<uint8_t> header;
+  PutBigEndian(header, kPictureMaxWidth);
+  PutBigEndian(header, kPictureShownLines);
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
+  std::vector<uint8_t> png(std::begin(kPngSignature), std::end(kPngSignature));
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", deflated);
+  PutChunk(png, "IEND", {});
   OutputFile file;
-  return file.Open(path, reason) && file.Write(png.Bytes().data(), png.Bytes().size(), reason) && file.Close(reason);
+  return file.Open(path, reason) && file.Write(png.data(), png.size(), reason) && file.Close(reason);
 }

@@ -5,7 +5,7 @@
 
 #include "tools/farrowdell-headless/quoted.h"
 
-bool SaveHost::Start(const std::string& directory, std::string& error) {
+bool SaveHost::Start(const std::string& directory, Console& console, std::string& error) {
   std::error_code failure;
   std::filesystem::create_directories(directory, failure);
   if (!failure && !std::filesystem::is_directory(directory, failure)) {
@@ -15,8 +15,9 @@ bool SaveHost::Start(const std::string& directory, std::string& error) {
     error = "cannot use save folder " + Quoted(directory) + ": " + failure.message();
     return false;
   }
+  console_ = &console;
   store_.emplace(&fileSystem_, directory);
-  saves_ = std::make_unique<SaveInterface>(*store_, frameLock_);
+  saves_ = std::make_unique<SaveInterface>(*store_, console, frameLock_);
   saves_->AddWatches(watches_);
   return true;
 }

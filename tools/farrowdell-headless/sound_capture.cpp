@@ -1,10 +1,7 @@
 #include "tools/farrowdell-headless/sound_capture.h"
 
-#include "console/sound/audio.h"
+#include "console/console.h"
 #include "tools/farrowdell-headless/quoted.h"
-#include "vyr/audio/buffer.h"
-
-SoundCapture::~SoundCapture() { audioSetBlockSink(nullptr, nullptr); }
 
 bool SoundCapture::Start(const std::string& wavPath, std::string& error) {
   wavPath_ = wavPath;
@@ -13,11 +10,10 @@ bool SoundCapture::Start(const std::string& wavPath, std::string& error) {
     error = "cannot write sound file " + Quoted(wavPath_) + ": " + reason;
     return false;
   }
-  audioSetBlockSink(&SoundCapture::TakeBlock, this);
   return true;
 }
 
-void SoundCapture::TakeBlock(const uint8_t* bytes, uint32_t count, void* self) {
+void SoundCapture::Sink(void* self, const uint8_t* bytes, uint32_t count) {
   static_cast<SoundCapture*>(self)->Add(bytes, count);
 }
 
@@ -26,11 +22,8 @@ void SoundCapture::Add(const uint8_t* bytes, uint32_t count) {
   if (!wavPath_.empty() && wavFailure_.empty()) wav_.Write(bytes, count, wavFailure_);
 }
 
-bool SoundCapture::Finish(std::string& error) {
-  audioSetBlockSink(nullptr, nullptr);
-  // The pipeline keeps its block locked while it fills it.
-  vyr::audio::Buffer& block = *audioBlock();
-  if (block.GetSize() > 0) Add(block.Get(0), block.GetSize());
+bool SoundCapture::Finish(const Console& console, std::string& error) {
+  if (console.audio.blockFill > 0) Add(console.audio.block, console.audio.blockFill);
   if (wavPath_.empty()) return true;
   std::string reason;
   const bool closed = wav_.Close(reason);

@@ -6,25 +6,27 @@
 #include "tools/farrowdell-headless/hash.h"
 #include "tools/farrowdell-headless/wav_writer.h"
 
+struct Console;
+
 // Every byte of sound the console makes during a run: hashed, and written to a WAV file when one
-// is asked for. Takes the pipeline's full blocks in place of the voice.
+// is asked for. The console's audio sink (ConsoleHost::audio) takes each full block.
 class SoundCapture {
  public:
   SoundCapture() = default;
   SoundCapture(const SoundCapture&) = delete;
   SoundCapture& operator=(const SoundCapture&) = delete;
-  ~SoundCapture();
 
-  // Starts taking the blocks; wavPath may be empty. False with a one-line reason when the WAV
-  // file cannot be created.
+  // Opens the WAV file; wavPath may be empty. False with a one-line reason when it cannot be
+  // created.
   bool Start(const std::string& wavPath, std::string& error);
-  // Adds the samples still waiting in the block being filled and completes the WAV file.
-  bool Finish(std::string& error);
+  static void Sink(void* self, const uint8_t* bytes, uint32_t count);
+  // Adds the samples still waiting in the console's block being filled and completes the WAV
+  // file.
+  bool Finish(const Console& console, std::string& error);
 
   uint64_t GetHash() const { return hash_.Get(); }
 
  private:
-  static void TakeBlock(const uint8_t* bytes, uint32_t count, void* self);
   void Add(const uint8_t* bytes, uint32_t count);
 
   Fnv1a64 hash_;

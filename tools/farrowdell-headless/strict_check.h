@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "console/bus/bus.h"
+
+struct Console;
+
 // --strict: holds the program to rules of the real console that this console, as described, is
 // lenient about, and fails the run when it breaks one.
 // - No word or long access at an odd address: a real 68000 takes an address error there.
@@ -17,8 +21,9 @@
 // The console keeps doing what it always does; only the record is new.
 class StrictCheck {
  public:
-  // After the console is built, before the first frame.
-  void Start();
+  // After the console is built, before the first frame; the console outlives the check. Wraps
+  // handlers of the console's bus, which then reach this object through its handler context.
+  void Start(Console& console);
   // After each frame, to date what it recorded.
   void AfterFrame(uint32_t frame);
   // Prints the first breaches in full and then their counts; false with a one-line summary when
@@ -26,6 +31,26 @@ class StrictCheck {
   bool Finish(std::string& error);
 
  private:
+  static StrictCheck& Of(Console& console);
+  static uint8_t CheckedZ80Read(Console& console, uint32_t address, uint32_t bank, uint32_t offset);
+  static void CheckedZ80Write(Console& console, uint32_t address, uint32_t bank, uint32_t offset, uint8_t value);
+  static void WatchedIoWrite(Console& console, uint32_t address, uint32_t bank, uint32_t offset, uint8_t value);
+  static void WatchedVdpWrite(Console& console, uint32_t address, uint32_t bank, uint32_t offset, uint8_t value);
+  void Note(uint32_t& count, const std::string& what);
+  void NoteZ80Access(uint32_t address, bool write);
+
+  Console* console_ = nullptr;
+  // The bank handlers this check wraps.
+  BusByteRead z80Read_ = nullptr;
+  BusByteWrite z80Write_ = nullptr;
+  BusByteWrite ioWrite_ = nullptr;
+  BusByteWrite vdpWrite_ = nullptr;
+  bool busRequested_ = false;
+  // Breaches seen through the wrapped handlers, described as they happen and dated after the
+  // frame.
+  std::vector<std::string> freshBreaches_;
+  uint32_t z80BreachCount_ = 0;
+  uint32_t dmaBreachCount_ = 0;
   std::vector<std::string> reports_;
   uint32_t oddSeen_ = 0;
 };

@@ -11,27 +11,22 @@
 // (the second hold kept, or kept only until the hero stands on something: whichever does better),
 // the fireflies and stomps gathered on the way, and blows and falls held against it. When the hero
 // has got no further for a while (a raft or a lift to wait for), the judging looks 160 frames
-// ahead instead, until it does. Each trial runs in a child process made by fork(), which starts
-// with the whole console as it stands: the console is one per process, and fork() is its save
-// state. The output is SCRIPT's lines up to the start of play, then the holds, then "-" once the
-// great lantern is lit.
-#include <sys/wait.h>
-#include <unistd.h>
-
+// ahead instead, until it does. Each trial starts from a snapshot of the console as it stands, in
+// a console of its own; two workers try the pairs side by side. The output is SCRIPT's lines up to
+// the start of play, then the holds, then "-" once the great lantern is lit.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "console/bus/bus.h"
 #include "console/console.h"
-#include "console/line_loop.h"
 #include "console/pad_buttons.h"
-#include "console/sound/audio.h"
-#include "console/sound_loop.h"
+#include "console/snapshot.h"
 #include "tools/farrowdell-headless/cartridge_file.h"
 #include "tools/farrowdell-headless/input_script.h"
 
@@ -64,22 +59,31 @@ constexpr Hold kHolds[] = {{kRight, "RIGHT"}, {kRight | kJump, "RIGHT+A"}, {0, "
                            {kJump, "A"},      {kLeft, "LEFT"},           {kLeft | kJump, "LEFT+A"}};
 constexpr size_t kHoldCount = std::size(kHolds);
 
-LineLoop lineLoop;
-SoundClocks soundClocks;
-uint32_t frame = 0;
-uint32_t lookAhead = kLookAhead;
+constexpr uint32_t kWorkers = 2;
 
-void DiscardSound(const uint8_t*, uint32_t, void*) {}
-
-void PlayFrame(uint16_t buttons) {
-  ++frame;
-  busSetControllerState(buttons);
-  emulateM68kFrame(lineLoop);
-  emulateSoundFrame(soundClocks, true);
+// The sound is not heard: the chips run on as ever, only the mixer stands still, and nothing the
+// game does depends on it.
+void PlayFrame(Console& console, uint16_t buttons) {
+  busSetControllerState(console, buttons);
+  consoleRunM68kFrame(console);
+  consoleRunSoundFrame(console, false);
 }
 
-uint8_t Byte(uint32_t offset) { return busWorkRam()[offset]; }
-int Word(uint32_t offset) { return static_cast<int16_t>(Byte(offset) << 8 | Byte(offset + 1)); }
+// The frames the console has played; the prefix script counts from the console's power-on.
+uint32_t Frame(const Console& console) { return console.m68kFrames; }
+
+uint8_t Byte(const Console& console, uint32_t offset) { return console.bus.workRam[offset]; }
+int Word(const Console& console, uint32_t offset) {
+  return static_cast<int16_t>(Byte(console, offset) << 8 | Byte(console, offset + 1));
+}
+
+void Restore(Console& console, const std::vector<uint8_t>& snapshot) {
+  std::string error;
+  if (!consoleLoad(console, snapshot.data(), snapshot.size(), error)) {
+    std::fprintf(stderr, "level-search: %s\n", error.c_str());
+    std::exit(1);
+  }
+}
 
 // How good the game's state is, given the hero's furthest and mean position over the trial: the
 // mean rewards getting somewhere sooner. A blow is worth little (the hero carries on), a fall or
@@ -87,89 +91,85 @@ int Word(uint32_t offset) { return static_cast<int16_t>(Byte(offset) << 8 | Byte
 // on is worth its distance twice over, as that is where a faint sends the hero. In the guardian's
 // arena the way on is not to the right: there the score counts stomps on the guardian, and each
 // heart kept (worth more than a stomp), until it is beaten.
-double Judge(int furthest, double meanX) {
+double Judge(const Console& console, int furthest, double meanX) {
   constexpr double kArena = 8000;   // more than any position in a level is worth
-  const uint8_t guardian = Byte(kGuardian);
-  const double position = Word(kHeroX) * 0.5 + furthest * 0.5 + meanX;
+  const auto byte = [&](uint32_t offset) { return Byte(console, offset); };
+  const auto word = [&](uint32_t offset) { return Word(console, offset); };
+  const uint8_t guardian = byte(kGuardian);
+  const double position = word(kHeroX) * 0.5 + furthest * 0.5 + meanX;
   double score = guardian == kGuardianFighting ? kArena : guardian == kGuardianBeaten ? kArena + position : position;
-  score += Word(kFirefliesAct) * 120.0 + Byte(kStomps) * 50.0 + Word(kCheckpointX) * 2.0;
-  score += Byte(kGuardianHits) * 15000.0 + Byte(kHearts) * (guardian == kGuardianFighting ? 20000.0 : 600.0);
-  score -= Byte(kHurts) * 300.0 + Byte(kReturns) * 20000.0;
+  score += word(kFirefliesAct) * 120.0 + byte(kStomps) * 50.0 + word(kCheckpointX) * 2.0;
+  score += byte(kGuardianHits) * 15000.0 + byte(kHearts) * (guardian == kGuardianFighting ? 20000.0 : 600.0);
+  score -= byte(kHurts) * 300.0 + byte(kReturns) * 20000.0;
   // No heart left, or below the map: the return to the lantern is coming.
-  if (Byte(kHearts) == 0 || Word(kHeroY) > kMapBottom) score -= 20000.0;
-  return Byte(kCleared) ? score + 1e6 : score;
+  if (byte(kHearts) == 0 || word(kHeroY) > kMapBottom) score -= 20000.0;
+  return byte(kCleared) ? score + 1e6 : score;
 }
 
 // The hero's position over the rest of a trial, holding `buttons`; with `untilFooting`, only until
 // the hero stands on something, then nothing (so that a jump onto a raft or a lift is judged by
 // where it lands, not by running on off the far side). A hero still in the air when the look-ahead
 // ends is followed until he lands, or for as long again: a jump is judged by where it ends.
-double LookAhead(uint16_t buttons, bool untilFooting, int furthest, double sum, uint32_t frames) {
-  for (uint32_t i = 0; (i < lookAhead || (i < 2 * lookAhead && !Byte(kFooting))) && !Byte(kCleared); ++i) {
-    if (untilFooting && Byte(kFooting)) buttons = 0;
-    PlayFrame(buttons);
-    furthest = std::max(furthest, Word(kHeroX));
-    sum += Word(kHeroX);
+double LookAhead(Console& console, uint32_t lookAhead, uint16_t buttons, bool untilFooting, int furthest, double sum,
+                 uint32_t frames) {
+  for (uint32_t i = 0;
+       (i < lookAhead || (i < 2 * lookAhead && !Byte(console, kFooting))) && !Byte(console, kCleared); ++i) {
+    if (untilFooting && Byte(console, kFooting)) buttons = 0;
+    PlayFrame(console, buttons);
+    furthest = std::max(furthest, Word(console, kHeroX));
+    sum += Word(console, kHeroX);
     ++frames;
   }
-  return Judge(furthest, sum / frames);
+  return Judge(console, furthest, sum / frames);
 }
 
-// In a child: the two holds, then the better of two look-aheads: the second hold kept, or kept
-// until the hero stands (the other one in a child of its own).
-double Trial(const Hold& first, const Hold& second) {
-  int furthest = Word(kHeroX);
+// One worker's console and the snapshot it takes after a pair of holds.
+struct Worker {
+  std::unique_ptr<Console> console;
+  std::vector<uint8_t> afterPair;
+};
+
+// From the start: the two holds, then the better of two look-aheads from where they left the
+// game: the second hold kept, or kept until the hero stands.
+double Trial(Worker& worker, const std::vector<uint8_t>& start, uint32_t lookAhead, const Hold& first,
+             const Hold& second) {
+  Console& console = *worker.console;
+  Restore(console, start);
+  int furthest = Word(console, kHeroX);
   double sum = 0;
   uint32_t frames = 0;
-  for (uint32_t i = 0; i < 2 * kStep && !Byte(kCleared); ++i) {
-    PlayFrame(i < kStep ? first.buttons : second.buttons);
-    furthest = std::max(furthest, Word(kHeroX));
-    sum += Word(kHeroX);
+  for (uint32_t i = 0; i < 2 * kStep && !Byte(console, kCleared); ++i) {
+    PlayFrame(console, i < kStep ? first.buttons : second.buttons);
+    furthest = std::max(furthest, Word(console, kHeroX));
+    sum += Word(console, kHeroX);
     ++frames;
   }
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) std::exit(1);
-  const pid_t child = fork();
-  if (child == 0) {
-    const double score = LookAhead(second.buttons, true, furthest, sum, frames);
-    _exit(write(pipeEnds[1], &score, sizeof score) == sizeof score ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  double score = LookAhead(second.buttons, false, furthest, sum, frames);
-  double landed;
-  if (read(pipeEnds[0], &landed, sizeof landed) == sizeof landed) score = std::max(score, landed);
-  close(pipeEnds[0]);
-  waitpid(child, nullptr, 0);
-  return score;
+  consoleSave(console, worker.afterPair);
+  const double kept = LookAhead(console, lookAhead, second.buttons, false, furthest, sum, frames);
+  Restore(console, worker.afterPair);
+  const double landed = LookAhead(console, lookAhead, second.buttons, true, furthest, sum, frames);
+  return std::max(kept, landed);
 }
 
-// Every pair's score, two trials at a time.
-std::vector<double> TryEveryPair() {
+// Every pair's score, the pairs shared out among the workers.
+std::vector<double> TryEveryPair(std::vector<Worker>& workers, const std::vector<uint8_t>& start, uint32_t lookAhead) {
   std::vector<double> scores(kHoldCount * kHoldCount);
-  for (size_t pair = 0; pair < scores.size(); pair += 2) {
-    pid_t children[2];
-    int pipes[2][2];
-    for (size_t k = 0; k < 2; ++k) {
-      if (pipe(pipes[k]) != 0) std::exit(1);
-      children[k] = fork();
-      if (children[k] == 0) {
-        const double score = Trial(kHolds[(pair + k) / kHoldCount], kHolds[(pair + k) % kHoldCount]);
-        _exit(write(pipes[k][1], &score, sizeof score) == sizeof score ? 0 : 1);
+  std::vector<std::thread> threads;
+  for (size_t w = 0; w < workers.size(); ++w) {
+    threads.emplace_back([&, w] {
+      for (size_t pair = w; pair < scores.size(); pair += workers.size()) {
+        scores[pair] = Trial(workers[w], start, lookAhead, kHolds[pair / kHoldCount], kHolds[pair % kHoldCount]);
       }
-      close(pipes[k][1]);
-    }
-    for (size_t k = 0; k < 2; ++k) {
-      if (read(pipes[k][0], &scores[pair + k], sizeof(double)) != sizeof(double)) scores[pair + k] = -1e18;
-      close(pipes[k][0]);
-      waitpid(children[k], nullptr, 0);
-    }
+    });
   }
+  for (std::thread& thread : threads) thread.join();
   return scores;
 }
 
 // The first hold of the best pair; a tie keeps the hold already held, else takes the earlier one.
-size_t ChooseHold(size_t current) {
-  const std::vector<double> scores = TryEveryPair();
+size_t ChooseHold(std::vector<Worker>& workers, const std::vector<uint8_t>& start, uint32_t lookAhead,
+                  size_t current) {
+  const std::vector<double> scores = TryEveryPair(workers, start, lookAhead);
   size_t chosen = 0;
   double best = -1e18;
   for (size_t hold = 0; hold < kHoldCount; ++hold) {
@@ -211,34 +211,41 @@ int main(int argc, char** argv) {
     return Fail(romPath.empty() ? "no cartridge is built in" : error);
   InputScript prefix;
   if (!prefix.Load(prefixPath, error)) return Fail(error);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (!consoleInit(cartridge.bytes, cartridge.length)) return Fail("Unable to initialise emulator");
-  audioSetBlockSink(DiscardSound, nullptr);
+  const std::unique_ptr<Console> console = consoleCreate(cartridge.bytes, cartridge.length);
+  std::vector<Worker> workers(kWorkers);
+  for (Worker& worker : workers) worker.console = consoleCreate(cartridge.bytes, cartridge.length);
 
-  const auto started = [from] { return from ? frame >= from : Byte(kScene) == kSceneLevel && Word(kPlayFrames) > 0; };
-  while (frame < until && !started()) PlayFrame(prefix.ButtonsAt(frame + 1));
+  const auto started = [&] {
+    return from ? Frame(*console) >= from
+                : Byte(*console, kScene) == kSceneLevel && Word(*console, kPlayFrames) > 0;
+  };
+  while (Frame(*console) < until && !started()) PlayFrame(*console, prefix.ButtonsAt(Frame(*console) + 1));
   std::ostringstream script;
   std::ifstream prefixFile(prefixPath);
   for (std::string line; std::getline(prefixFile, line);) {
-    if (!line.empty() && line[0] != '#' && std::strtoul(line.c_str(), nullptr, 10) <= frame) script << line << "\n";
+    if (!line.empty() && line[0] != '#' && std::strtoul(line.c_str(), nullptr, 10) <= Frame(*console)) {
+      script << line << "\n";
+    }
   }
 
   size_t held = kHoldCount;
-  int furthest = Word(kHeroX);
+  int furthest = Word(*console, kHeroX);
   uint32_t stuck = 0;
-  while (frame < until && !Byte(kCleared)) {
-    lookAhead = stuck >= kStuckSteps ? kLongLookAhead : kLookAhead;
-    const size_t hold = ChooseHold(held);
-    if (hold != held) script << frame + 1 << " " << kHolds[hold].name << "\n";
+  std::vector<uint8_t> start;
+  while (Frame(*console) < until && !Byte(*console, kCleared)) {
+    consoleSave(*console, start);
+    const size_t hold = ChooseHold(workers, start, stuck >= kStuckSteps ? kLongLookAhead : kLookAhead, held);
+    if (hold != held) script << Frame(*console) + 1 << " " << kHolds[hold].name << "\n";
     held = hold;
-    for (uint32_t i = 0; i < kStep; ++i) PlayFrame(kHolds[hold].buttons);
-    stuck = Word(kHeroX) > furthest || Byte(kGuardian) == kGuardianFighting ? 0 : stuck + 1;
-    furthest = std::max(furthest, static_cast<int>(Word(kHeroX)));
-    std::fprintf(stderr, "frame %u: %s, hero at %d, %d fireflies, %d stomps, %d blows, %d returns\n", frame,
-                 kHolds[hold].name, Word(kHeroX), Word(kFirefliesAct), Byte(kStomps), Byte(kHurts), Byte(kReturns));
+    for (uint32_t i = 0; i < kStep; ++i) PlayFrame(*console, kHolds[hold].buttons);
+    stuck = Word(*console, kHeroX) > furthest || Byte(*console, kGuardian) == kGuardianFighting ? 0 : stuck + 1;
+    furthest = std::max(furthest, Word(*console, kHeroX));
+    std::fprintf(stderr, "frame %u: %s, hero at %d, %d fireflies, %d stomps, %d blows, %d returns\n", Frame(*console),
+                 kHolds[hold].name, Word(*console, kHeroX), Word(*console, kFirefliesAct), Byte(*console, kStomps),
+                 Byte(*console, kHurts), Byte(*console, kReturns));
   }
-  script << frame + 1 << " -\n";
+  script << Frame(*console) + 1 << " -\n";
   std::ofstream(outPath) << script.str();
-  if (!Byte(kCleared)) return Fail("the great lantern was not reached by frame " + std::to_string(until));
+  if (!Byte(*console, kCleared)) return Fail("the great lantern was not reached by frame " + std::to_string(until));
   return 0;
 }

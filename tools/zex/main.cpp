@@ -29,8 +29,11 @@ constexpr uint16_t kStackTop = 0xFE00;  // the word at 0x0006, from which progra
 uint8_t memory[0x10000];
 std::string output;
 
-uint8_t FlatRead(uint16_t address) { return memory[address]; }
-void FlatWrite(uint16_t address, uint8_t value) { memory[address] = value; }
+uint8_t FlatRead(void*, uint16_t address) { return memory[address]; }
+void FlatWrite(void*, uint16_t address, uint8_t value) { memory[address] = value; }
+
+// The Z80 on its own, wired to the flat memory.
+Z80State z80{Z80Memory{FlatRead, FlatWrite}};
 
 void Print(char c) {
   std::putchar(c);
@@ -117,8 +120,6 @@ int main(int argc, char** argv) {
   if (path == nullptr) return Usage();
   if (!LoadProgram(path)) return 2;
 
-  z80Init();
-  z80SetMemory({FlatRead, FlatWrite});
   memory[kBdosEntry] = 0xC9;  // RET: the BDOS returns to its caller once the call is served
   memory[kBdosEntry + 1] = static_cast<uint8_t>(kStackTop);
   memory[kBdosEntry + 2] = static_cast<uint8_t>(kStackTop >> 8);
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
       halted = z80.stopped.load() != 0 && z80.eiDelay == 0;
       if (halted) break;
     }
-    z80Step();
+    z80Step(z80);
   }
   std::fflush(stdout);
   if (halted) {

@@ -1,4 +1,4 @@
-#include "console/rate_counter.h"
+#include "host/rate_counter.h"
 
 #include "vyr/time/time.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class ConsoleVoice;
+
 // What paces the two emulation threads: a clock that runs while the game plays and stands still
 // while it is paused (the audio voice's playing time), and the short rest each thread takes
 // between its loop passes. Tests put a clock of their own in its place.
@@ -19,4 +21,16 @@ class EmulationClock {
 };
 
 // The console's audio voice as the clock: its playing time, its play, pause and resume.
-EmulationClock& voiceClock();
+class VoiceClock : public EmulationClock {
+ public:
+  explicit VoiceClock(ConsoleVoice& voice) : voice_(voice) {}
+
+  void EnsureRunning() override;
+  double Seconds() override;
+  void Pause() override;
+  void Resume() override;
+  void Sleep() override;
+
+ private:
+  ConsoleVoice& voice_;
+};

@@ -1,7 +1,9 @@
-#include "console/emulator_thread.h"
+#include "host/emulator_thread.h"
 
 #include <climits>
 #include <cmath>
+
+#include "console/console.h"
 
 namespace {
 
@@ -28,13 +30,14 @@ void EmulatorThread_Z80_PSG_FM::Entry() {
       owner_.framesConsumed_.fetch_add(1);
       owner_.audioRate_.Count();
       accumulator_ -= EmulatorThread::kFramePeriod;
-      emulateSoundFrame(clocks_, frame == 0);
+      consoleRunSoundFrame(owner_.console_, frame == 0);
     }
     clock.Sleep();
   }
 }
 
-EmulatorThread::EmulatorThread(EmulationClock& clock) : Thread("Emulator_68K"), clock_(clock) {}
+EmulatorThread::EmulatorThread(Console& console, EmulationClock& clock)
+    : Thread("Emulator_68K"), console_(console), clock_(clock) {}
 
 EmulatorThread::~EmulatorThread() { Stop(); }
 
@@ -95,5 +98,5 @@ void EmulatorThread::EmulateFrame() {
   std::lock_guard lock(frameLock_);
   m68kRate_.Count();
   renderRate_.Count();  // every emulated frame is rendered
-  emulateM68kFrame(lineLoop_);
+  consoleRunM68kFrame(console_);
 }

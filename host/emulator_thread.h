@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <mutex>
 
-#include "console/emulation_clock.h"
-#include "console/line_loop.h"
-#include "console/rate_counter.h"
-#include "console/sound_loop.h"
+#include "host/emulation_clock.h"
+#include "host/rate_counter.h"
 #include "vyr/thread/critical_section.h"
 #include "vyr/thread/thread.h"
 
+struct Console;
 class EmulatorThread;
 
 // The sound thread ("Emulator_Z80_PSG_FM"): the Z80, the FM chip, the PSG and the mixer. It
@@ -27,18 +26,18 @@ class EmulatorThread_Z80_PSG_FM : public vyr::thread::Thread {
   EmulatorThread& owner_;
   double lastClock_ = 0.0;
   double accumulator_ = 0.0;  // clock time not yet turned into frames
-  SoundClocks clocks_;
 };
 
-// The 68000 thread ("Emulator_68K"): the 68000, the line events and the rendering, one frame at
-// most per 1/60 s of the clock, each inside the frame lock. It starts the sound thread and never
-// runs ahead of it: it waits until the sound thread has started every frame it has emulated.
+// The 68000 thread ("Emulator_68K"): the console's 68000 side, one frame at most per 1/60 s of
+// the clock, each inside the frame lock. It starts the sound thread, which runs the console's
+// sound side, and never runs ahead of it: it waits until the sound thread has started every frame
+// it has emulated.
 class EmulatorThread : public vyr::thread::Thread {
  public:
   static constexpr double kFramePeriod = 1.0 / 60.0;
 
-  // Starts no thread: Run does. The clock is the audio voice's unless a test gives another.
-  explicit EmulatorThread(EmulationClock& clock = voiceClock());
+  // Starts no thread: Run does. The console and the clock outlive this object.
+  EmulatorThread(Console& console, EmulationClock& clock);
   // Stops and joins both threads, which use this object to the end of their loops.
   ~EmulatorThread() override;
 
@@ -49,8 +48,8 @@ class EmulatorThread : public vyr::thread::Thread {
   // called with the frame lock held, which the 68000 thread may be waiting for.
   void Stop();
 
-  // Held by the 68000 thread across each emulated frame; the main thread takes it to hand over
-  // the controller state and to read the frame buffer.
+  // Held by the 68000 thread across each emulated frame; the main thread takes it to reach the
+  // console's memory between frames (the game's save requests).
   vyr::thread::CriticalSection& GetFrameLock() { return frameLock_; }
 
   const RateCounter& GetM68kRate() const { return m68kRate_; }
@@ -77,10 +76,10 @@ class EmulatorThread : public vyr::thread::Thread {
   vyr::thread::CriticalSection frameLock_;
   std::atomic<int32_t> framesProduced_{0};
   std::atomic<int32_t> framesConsumed_{0};
+  Console& console_;
   EmulationClock& clock_;
   double lastClock_ = 0.0;
   double accumulator_ = 0.0;  // clock time not yet turned into frames
-  LineLoop lineLoop_;
   // Pause, Resume and the 68000 thread's check of the flag before it starts the clock take this
   // lock in turn, so the thread can never start a clock that Pause has just stopped.
   std::mutex pauseLock_;
