@@ -32,6 +32,7 @@ VoiceSDL2::VoiceSDL2(Source& source, int32_t flags) : Voice(source, flags) {
   desired_.userdata = this;
 
   deviceId_ = OpenDevice();
+  driverOpened_ = deviceId_ != 0;
   if (deviceId_ == 0) {
     silences_.store(1);
     // A driver that did not start at all has been reported by the engine already.
@@ -208,14 +209,17 @@ void VoiceSDL2::Update() {
 void VoiceSDL2::Reopen(uint64_t now) {
   lastAttemptTime_ = now;
   SDL_AudioDeviceID device = OpenDevice();
-  if (device == 0) {
-    // The driver may be tied to a sound server that is gone (or was never there): started again,
-    // it looks afresh. No device of the voice's is open meanwhile, and the other threads make no
-    // SDL call on a voice without one.
+  if (device == 0 && !driverOpened_) {
+    // The driver SDL fell back on when no sound server answered at the start (or none at all) is
+    // started again, so that a server that has come since gets its chance. A driver that did open
+    // a device is kept: it reaches its server afresh for every device, and starting SDL's sound
+    // server driver while the server has no output at all crashes it. No device of the voice's is
+    // open meanwhile, and the other threads make no SDL call on a voice without one.
     SDL_AudioQuit();
     if (SDL_AudioInit(nullptr) == 0) device = OpenDevice();
   }
   if (device == 0) return;
+  driverOpened_ = true;
   {
     std::lock_guard lock(deviceLock_);
     deviceId_ = device;

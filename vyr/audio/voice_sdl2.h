@@ -20,8 +20,8 @@ namespace vyr::audio {
 // Update, called every so often by the owner, notices a device SDL reports gone or whose queue no
 // longer drains, and tries to open the default device again every few seconds. A device found
 // starts with an empty queue in the voice's state, so the sound goes on from the next block
-// submitted, without a burst of old ones. Looking afresh may restart SDL's audio driver, which
-// closes every device of the process: one voice per process.
+// submitted, without a burst of old ones. Looking afresh may restart SDL's audio driver (when it
+// never opened a device), which closes every device of the process: one voice per process.
 class VoiceSDL2 : public Voice {
  public:
   static constexpr double kRetrySeconds = 3.0;
@@ -81,6 +81,8 @@ class VoiceSDL2 : public Voice {
   uint64_t bytesDrained_ = 0;
   uint64_t lastDrainTime_ = 0;
   uint64_t lastAttemptTime_ = 0;
+  // A device has opened on the driver SDL runs now.
+  bool driverOpened_ = false;
   std::atomic<uint32_t> silences_{0};
 };
 
