@@ -132,8 +132,8 @@ TEST(SilentStart, NoOutputDeviceMeansOneLineAndAVoiceWithoutADevice) {
   }
 }
 
-// A device that was missing at the start is found by a later look, not before the retry time:
-// the sound goes on from the blocks submitted after it, none of those dropped meanwhile.
+// A device that was missing at the start is found by a later look, every retry time: the sound
+// goes on from the blocks submitted after it, none of those dropped meanwhile.
 TEST(SilentStart, ADeviceThatAppearsLaterIsFoundAndPlaysOnlyWhatCameAfter) {
   InChild([] {
     test_files::TempFolder folder;
@@ -149,9 +149,15 @@ TEST(SilentStart, ADeviceThatAppearsLaterIsFoundAndPlaysOnlyWhatCameAfter) {
     voice.Play();
     SubmitFilled(voice, kDroppedByte);
 
+    // A look that finds nothing is no new silence: the player has been told.
+    const auto sinceCreated = [&] { return std::chrono::duration<double>(steady_clock::now() - created).count(); };
+    Eventually([&] { return sinceCreated() > VoiceSDL2::kRetrySeconds + 0.2; }, [&] { voice.Update(); });
+    EXPECT_EQ(voice.GetDeviceId(), 0u);
+    EXPECT_EQ(voice.GetSilences(), 1u);
+
     std::filesystem::create_directory(folder / "later");
     ASSERT_TRUE(Eventually([&] { return voice.GetDeviceId() != 0; }, [&] { voice.Update(); }));
-    EXPECT_GE(std::chrono::duration<double>(steady_clock::now() - created).count(), VoiceSDL2::kRetrySeconds);
+    EXPECT_GE(sinceCreated(), 2 * VoiceSDL2::kRetrySeconds);
     EXPECT_EQ(voice.GetSilences(), 1u);
     EXPECT_EQ(SDL_GetAudioDeviceStatus(voice.GetDeviceId()), SDL_AUDIO_PLAYING);
     EXPECT_EQ(voice.GetQueuedSize(), 0u);
