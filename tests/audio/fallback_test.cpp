@@ -5,8 +5,13 @@
 #include <gmock/gmock.h>
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -234,6 +239,49 @@ TEST(DeviceLoss, APausedVoiceGetsAPausedDeviceAndItsClockStandsStill) {
     EXPECT_GE(resumed.seconds, pausedAt);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ExpectRanAsTheMonotonicClock(resumed, ReadClock(voice));
+  });
+}
+
+// A device that stops taking samples without SDL saying a word: the file driver writing into a
+// pipe nobody reads blocks once the pipe is full. Its queue no longer drains, so the voice leaves
+// it (closing it waits until the pipe is gone) and takes the next device.
+TEST(DeviceLoss, ADeviceWhoseQueueNoLongerDrainsIsLeftForTheNext) {
+  InChild([] {
+    signal(SIGPIPE, SIG_IGN);
+    test_files::TempFolder folder;
+    const std::string pipe = folder / "stuck";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+    vyr::audio::EngineSDL2 engine;
+    audio_test::TestStreamDesc desc;
+    audio_test::TestSource source(desc);
+    VoiceSDL2 voice(source, 1);
+    ASSERT_NE(voice.GetDeviceId(), 0u);
+    voice.Play();
+    // Far more than the pipe holds.
+    for (int block = 0; block < 128; ++block) SubmitFilled(voice, kDroppedByte);
+
+    std::atomic<bool> watching{true};
+    std::thread watch([&] {
+      while (watching.load()) {
+        voice.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    const steady_clock::time_point start = steady_clock::now();
+    EXPECT_TRUE(Eventually([&] { return voice.GetSilences() == 1; }));
+    EXPECT_GE(std::chrono::duration<double>(steady_clock::now() - start).count(), VoiceSDL2::kStallSeconds);
+    const std::string sound = folder / "sound.raw";
+    setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
+    close(reader);  // the stuck write fails, and the device can close
+    EXPECT_TRUE(Eventually([&] { return voice.GetDeviceId() != 0; }));
+    watching.store(false);
+    watch.join();
+    EXPECT_EQ(voice.GetSilences(), 1u);
+    EXPECT_EQ(voice.GetQueuedSize(), 0u);
   });
 }
 
