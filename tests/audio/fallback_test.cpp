@@ -260,6 +260,9 @@ TEST(DeviceLoss, ADeviceWhoseQueueNoLongerDrainsIsLeftForTheNext) {
     audio_test::TestSource source(desc);
     VoiceSDL2 voice(source, 1);
     ASSERT_NE(voice.GetDeviceId(), 0u);
+    // Where the next device goes, named before the watch may look for one.
+    const std::string sound = folder / "sound.raw";
+    setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
     voice.Play();
     // Far more than the pipe holds.
     for (int block = 0; block < 128; ++block) SubmitFilled(voice, kDroppedByte);
@@ -274,8 +277,6 @@ TEST(DeviceLoss, ADeviceWhoseQueueNoLongerDrainsIsLeftForTheNext) {
     const steady_clock::time_point start = steady_clock::now();
     EXPECT_TRUE(Eventually([&] { return voice.GetSilences() == 1; }));
     EXPECT_GE(std::chrono::duration<double>(steady_clock::now() - start).count(), VoiceSDL2::kStallSeconds);
-    const std::string sound = folder / "sound.raw";
-    setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
     close(reader);  // the stuck write fails, and the device can close
     EXPECT_TRUE(Eventually([&] { return voice.GetDeviceId() != 0; }));
     watching.store(false);
