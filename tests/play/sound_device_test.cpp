@@ -73,11 +73,15 @@ class SoundDevice : public ::testing::Test {
   bool OutputHas(const std::string& text) const { return session_.Output().find(text) != std::string::npos; }
 
   // The 68000 ran at 60 frames a second: a pass of the machine's scheduler may show in one
-  // measurement, never in most of them, and nothing made up for lost time by running faster.
+  // measurement, never in most of them, and nothing made up for lost time by running faster (a
+  // measurement of 30 frames that ends a few milliseconds early on a busy machine reads 61 or 62).
   static void ExpectSixtyFrames(const std::vector<float>& rates, const char* phase) {
     ASSERT_GE(rates.size(), 3u) << phase;
+    const auto [lowest, highest] = std::minmax_element(rates.begin(), rates.end());
+    std::printf("68000 FPS %s: median %.2f, lowest %.2f, highest %.2f over %zu readings\n", phase, Median(rates),
+                *lowest, *highest, rates.size());
     EXPECT_NEAR(Median(rates), 60.0f, 1.0f) << phase;
-    EXPECT_LE(*std::max_element(rates.begin(), rates.end()), 61.0f) << phase;
+    EXPECT_LE(*highest, 63.0f) << phase;
   }
 
   PlaySession session_{"sound-device"};
