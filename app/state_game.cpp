@@ -158,7 +158,11 @@ bool StateGame::Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::inp
       (keyboard.KeyPressedThisFrame(Key::ESCAPE) || gamepad.ButtonPressedThisFrame(GamepadButton::Back))) {
     stateManager_->PushState(pauseState_);
   }
-  if (voice_->TakeSilenceNotice()) soundNotice_->ShowFor(kSoundNotice, kSoundNoticeSeconds);
+  if (voice_->TakeSilenceNotice()) {
+    soundNotice_->ShowFor(kSoundNotice, kSoundNoticeSeconds);
+  } else if (soundNotice_->IsShowing() && voice_->HasSound()) {
+    soundNotice_->Dismiss();
+  }
   gui_->Update(deltaTime, &keyboard, &mouse, &gamepad);
   return true;
 }

@@ -33,7 +33,7 @@
 // again (the Return that chose "Resume Game", the Ok of a notice) reach the console only once
 // they have been let go and pressed anew. That the sound has gone (no device at the start, or
 // the device lost in play) is told in a corner for a few seconds instead: the game plays on
-// meanwhile, and the sound comes back by itself when a device does.
+// meanwhile, and the sound (and the notice's end) comes when a device does.
 class StateGame : public vyr::gamekit::State {
  public:
   static constexpr float kStartDelay = 0.5f;

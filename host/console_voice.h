@@ -44,6 +44,8 @@ class ConsoleVoice {
   // True once for every time the sound has gone since the last call (a device missing at the
   // start counts): the player is told once, not at every failed attempt to find a new one.
   bool TakeSilenceNotice();
+  // Blocks go to a device.
+  bool HasSound() { return voice_->GetDeviceId() != 0; }
 
   vyr::audio::VoiceSDL2& GetVoice() { return *voice_; }
 

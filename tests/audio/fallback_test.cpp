@@ -174,7 +174,8 @@ TEST(SilentStart, ADeviceThatAppearsLaterIsFoundAndPlaysOnlyWhatCameAfter) {
 }
 
 // SDL reports the device lost; the voice's next look leaves it, finds the next device at once and
-// plays on there in the state it was in, from an empty queue, its clock unbroken.
+// plays on there in the state it was in, from an empty queue, its clock unbroken: the sound never
+// went, so there is nothing to tell the player.
 TEST(DeviceLoss, TheNextDeviceTakesOverWithAnEmptyQueueAndTheClockUnbroken) {
   InChild([] {
     test_files::TempFolder folder;
@@ -196,7 +197,7 @@ TEST(DeviceLoss, TheNextDeviceTakesOverWithAnEmptyQueueAndTheClockUnbroken) {
     setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
     voice.Update();
     const ClockReading afterLoss = ReadClock(voice);
-    EXPECT_EQ(voice.GetSilences(), 1u);
+    EXPECT_EQ(voice.GetSilences(), 0u) << "the sound went on: nothing to tell";
     ASSERT_NE(voice.GetDeviceId(), 0u);
     EXPECT_EQ(voice.GetState(), vyr::audio::Voice::Playing);
     EXPECT_EQ(SDL_GetAudioDeviceStatus(voice.GetDeviceId()), SDL_AUDIO_PLAYING);
@@ -206,8 +207,9 @@ TEST(DeviceLoss, TheNextDeviceTakesOverWithAnEmptyQueueAndTheClockUnbroken) {
     SubmitFilled(voice, kHeardByte);
     EXPECT_TRUE(Eventually([&] { return Holds(test_files::ReadFileBytes(sound), kHeardByte); }));
     EXPECT_FALSE(Holds(test_files::ReadFileBytes(sound), kDroppedByte));
+    const SDL_AudioDeviceID next = voice.GetDeviceId();
     voice.Update();
-    EXPECT_EQ(voice.GetSilences(), 1u) << "a working device was taken for lost";
+    EXPECT_EQ(voice.GetDeviceId(), next) << "a working device was taken for lost";
   });
 }
 
@@ -274,14 +276,15 @@ TEST(DeviceLoss, ADeviceWhoseQueueNoLongerDrainsIsLeftForTheNext) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     });
+    const SDL_AudioDeviceID stuck = voice.GetDeviceId();
     const steady_clock::time_point start = steady_clock::now();
-    EXPECT_TRUE(Eventually([&] { return voice.GetSilences() == 1; }));
+    EXPECT_TRUE(Eventually([&] { return voice.GetDeviceId() != stuck; }));
     EXPECT_GE(std::chrono::duration<double>(steady_clock::now() - start).count(), VoiceSDL2::kStallSeconds);
     close(reader);  // the stuck write fails, and the device can close
     EXPECT_TRUE(Eventually([&] { return voice.GetDeviceId() != 0; }));
     watching.store(false);
     watch.join();
-    EXPECT_EQ(voice.GetSilences(), 1u);
+    EXPECT_EQ(voice.GetSilences(), 0u);
     EXPECT_EQ(voice.GetQueuedSize(), 0u);
   });
 }

@@ -118,6 +118,7 @@ TEST_F(SoundDevice, LostInPlayTheGameGoesOnTellsThePlayerAndIsHeardAgainWhenItIs
   }, 20));
   ASSERT_TRUE(server.Record(after, kRecordSeconds, 15));
   EXPECT_GT(test_support::SoxLevel(after), kHeardLevel);
+  EXPECT_FALSE(ShowsTheNotice(session_.Screenshot("sound-back")));
   std::vector<float> soundBack;
   ASSERT_TRUE(WaitNotingRates(soundBack, [&] { return soundBack.size() >= 6; }, 20));
 
@@ -126,7 +127,8 @@ TEST_F(SoundDevice, LostInPlayTheGameGoesOnTellsThePlayerAndIsHeardAgainWhenItIs
   ExpectSixtyFrames(soundBack, "sound back");
   EXPECT_EQ(session_.Terminate(), 0) << session_.Output();
   EXPECT_TRUE(session_.NewCrashReports().empty());
-  EXPECT_TRUE(OutputHas("VoiceSDL2::Update() - The sound device is gone (SDL reports it disconnected)"))
+  EXPECT_TRUE(OutputHas("VoiceSDL2::Update() - The sound device is gone (SDL reports it disconnected); "
+                        "continuing without sound until a sound device opens"))
       << session_.Output();
   EXPECT_TRUE(OutputHas("VoiceSDL2::Update() - Sound plays again on SDL's \"pulseaudio\" audio driver"));
 }

@@ -193,20 +193,25 @@ void VoiceSDL2::Update() {
     silent = deviceId_ == 0;
   }
   if (lost != 0) {
-    silences_.fetch_add(1);
-    vyr::debug::PrintLine(std::string("VoiceSDL2::Update() - The sound device is gone (") + reason +
-                          "); continuing without sound until a sound device opens");
     SDL_CloseAudioDevice(lost);
-    // At once: another device may already stand in (the speakers for the headphones).
-    Reopen(now);
-  } else if (silent && HasPassed(lastAttemptTime_, now, kRetrySeconds)) {
-    Reopen(now);
+    // Looked for at once: another device may already stand in (the speakers for the headphones),
+    // and then the sound has not gone.
+    const std::string gone = std::string("VoiceSDL2::Update() - The sound device is gone (") + reason + ")";
+    if (Reopen(now)) {
+      vyr::debug::PrintLine(gone + "; the sound goes on on the default device");
+    } else {
+      silences_.fetch_add(1);
+      ReportPlayingSilent(gone);
+    }
+  } else if (silent && HasPassed(lastAttemptTime_, now, kRetrySeconds) && Reopen(now)) {
+    vyr::debug::PrintLine(std::string("VoiceSDL2::Update() - Sound plays again on SDL's \"") +
+                          SDL_GetCurrentAudioDriver() + "\" audio driver");
   }
 }
 
 // The sound goes on from the blocks submitted after this: the new device's queue is empty, so
 // nothing of what was submitted while the voice had no device is heard late.
-void VoiceSDL2::Reopen(uint64_t now) {
+bool VoiceSDL2::Reopen(uint64_t now) {
   lastAttemptTime_ = now;
   SDL_AudioDeviceID device = OpenDevice();
   if (device == 0 && !driverOpened_) {
@@ -218,18 +223,15 @@ void VoiceSDL2::Reopen(uint64_t now) {
     SDL_AudioQuit();
     if (SDL_AudioInit(nullptr) == 0) device = OpenDevice();
   }
-  if (device == 0) return;
+  if (device == 0) return false;
   driverOpened_ = true;
-  {
-    std::lock_guard lock(deviceLock_);
-    deviceId_ = device;
-    bytesQueued_ = 0;
-    bytesDrained_ = 0;
-    lastDrainTime_ = now;
-    FollowState(device);
-  }
-  vyr::debug::PrintLine(std::string("VoiceSDL2::Update() - Sound plays again on SDL's \"") +
-                        SDL_GetCurrentAudioDriver() + "\" audio driver");
+  std::lock_guard lock(deviceLock_);
+  deviceId_ = device;
+  bytesQueued_ = 0;
+  bytesDrained_ = 0;
+  lastDrainTime_ = now;
+  FollowState(device);
+  return true;
 }
 
 }  // namespace vyr::audio

@@ -48,7 +48,8 @@ class VoiceSDL2 : public Voice {
 
   // 0 while the voice has no device.
   SDL_AudioDeviceID GetDeviceId();
-  // Times the voice has been left without a device, a device that did not open at first counted.
+  // Times the voice has been left without sound: a device that did not open at first, a device
+  // lost with no other to take its place.
   uint32_t GetSilences() const { return silences_.load(); }
 
  private:
@@ -60,7 +61,8 @@ class VoiceSDL2 : public Voice {
   void FollowState(SDL_AudioDeviceID device);
   // The reason the device counts as gone, or null; with the device lock held.
   const char* LossReason(uint64_t now);
-  void Reopen(uint64_t now);
+  // True when a device opened.
+  bool Reopen(uint64_t now);
 
   SDL_AudioSpec desired_{};
   // Ticks of the moment the clock would have read 0 had it never been held.

@@ -16,6 +16,8 @@ class CornerNotice : public Window {
   // Shows the text from the next frame for the time given (another text shown meanwhile takes
   // its place and time).
   void ShowFor(std::string text, float seconds);
+  // Gone before its time.
+  void Dismiss() { remaining_ = 0.0f; }
   bool IsShowing() const { return remaining_ > 0.0f; }
   // The text shown; empty when none is.
   std::string GetText() const { return IsShowing() ? text_ : std::string(); }
