@@ -16,6 +16,7 @@ using vyr::input::Key;
 namespace {
 
 constexpr const char* kNoticeTitle = "Settings and Saves";
+constexpr const char* kSoundNotice = "No sound device: playing on without sound until one is found";
 constexpr size_t kNoticeColumns = 72;
 
 std::string FormatRate(float rate) {
@@ -80,11 +81,14 @@ void StateGame::Initialise() {
   saves_ = std::make_unique<SaveInterface>(settingsStore_, *console_, emulator_->GetFrameLock());
   saves_->AddWatches(watches_);
   gui_ = std::make_unique<vyr::gui::GUI>(windowWidth_, windowHeight_);
+  soundNotice_ = std::make_unique<vyr::gui::CornerNotice>();
+  gui_->AddWindow(soundNotice_.get());
   startDelay_ = kStartDelay;
 }
 
 void StateGame::Shutdown() {
   gui_.reset();
+  soundNotice_.reset();
   presentation_.reset();
 }
 
@@ -153,6 +157,11 @@ bool StateGame::Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::inp
   if (window_->IsActive() && !gui_->IsInteracting() &&
       (keyboard.KeyPressedThisFrame(Key::ESCAPE) || gamepad.ButtonPressedThisFrame(GamepadButton::Back))) {
     stateManager_->PushState(pauseState_);
+  }
+  if (voice_->TakeSilenceNotice()) {
+    soundNotice_->ShowFor(kSoundNotice, kSoundNoticeSeconds);
+  } else if (soundNotice_->IsShowing() && voice_->HasSound()) {
+    soundNotice_->Dismiss();
   }
   gui_->Update(deltaTime, &keyboard, &mouse, &gamepad);
   return true;

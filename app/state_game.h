@@ -18,6 +18,7 @@
 #include "host/picture_exchange.h"
 #include "host/rate_counter.h"
 #include "vyr/gamekit/state.h"
+#include "vyr/gui/corner_notice.h"
 #include "vyr/gui/gui.h"
 #include "vyr/gui/message_box.h"
 #include "vyr/render/window.h"
@@ -30,12 +31,15 @@
 // Notices about the save files (a file set aside, a save that failed) are shown one at a time in
 // a message box the player closes; the game waits meanwhile. Buttons held as the game goes on
 // again (the Return that chose "Resume Game", the Ok of a notice) reach the console only once
-// they have been let go and pressed anew.
+// they have been let go and pressed anew. That the sound has gone (no device at the start, or
+// the device lost in play) is told in a corner for a few seconds instead: the game plays on
+// meanwhile, and the sound (and the notice's end) comes when a device does.
 class StateGame : public vyr::gamekit::State {
  public:
   static constexpr float kStartDelay = 0.5f;
   // The window title is refreshed every this many updates.
   static constexpr uint64_t kTitleInterval = 30;
+  static constexpr float kSoundNoticeSeconds = 6.0f;
 
   // The clock paces the emulation: the audio voice's playing time, unless a test gives its own.
   StateGame(vyr::gamekit::StateManager* stateManager, vyr::io::ResourceManager* resourceManager, Settings* settings,
@@ -65,6 +69,8 @@ class StateGame : public vyr::gamekit::State {
   void ShowNotice(const std::string& text);
   // The text of the notice shown; empty when none is.
   std::string GetShownNotice() const;
+  // The text in the corner that says the sound has gone; empty when none is shown.
+  std::string GetShownSoundNotice() const { return soundNotice_->GetText(); }
 
   bool IsEmulationStarted() const { return emulationStarted_; }
   EmulatorThread& GetEmulator() { return *emulator_; }
@@ -105,6 +111,7 @@ class StateGame : public vyr::gamekit::State {
   std::unique_ptr<vyr::gui::GUI> gui_;
   std::deque<std::string> notices_;
   std::unique_ptr<vyr::gui::MessageBox> notice_;
+  std::unique_ptr<vyr::gui::CornerNotice> soundNotice_;
   bool covered_ = false;
   bool held_ = false;
   // Pad buttons held when the game went on again, kept from the console until released.

@@ -214,3 +214,29 @@ TEST_F(GameState, PauseOnEscapeOrBackOnlyWhileTheWindowHasTheFocus) {
 }
 
 }  // namespace
+
+// Without a sound device the player is told once, in a corner, for a few seconds: no box to close,
+// the game goes on and Escape still opens the pause.
+TEST_F(GameState, NoSoundDeviceIsToldInACornerForAFewSecondsWithoutHoldingTheGame) {
+  InChild([] {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/sound.raw", 1);
+    Game game;
+    game.Update(0.1f);
+    EXPECT_EQ(game.state.GetShownSoundNotice(), "No sound device: playing on without sound until one is found");
+    EXPECT_EQ(game.state.GetShownNotice(), "");
+    game.Start();
+    game.Update(0.1f, Holding({SDL_SCANCODE_ESCAPE}));
+    EXPECT_EQ(game.pause.pushes, 1);
+    game.manager.PopState();
+
+    float shown = 0.7f;
+    while (!game.state.GetShownSoundNotice().empty() && shown < 10.0f) {
+      game.Update(0.1f);
+      shown += 0.1f;
+    }
+    EXPECT_NEAR(shown, StateGame::kSoundNoticeSeconds, 0.25f);
+    for (int update = 0; update < 20; ++update) game.Update(0.1f);
+    EXPECT_EQ(game.state.GetShownSoundNotice(), "");
+  });
+}

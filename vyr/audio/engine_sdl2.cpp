@@ -4,17 +4,18 @@
 
 #include <string>
 
-#include "vyr/audio/silent_driver.h"
+#include "vyr/audio/silence_report.h"
 #include "vyr/audio/voice_sdl2.h"
-#include "vyr/debug/debug.h"
 
 namespace vyr::audio {
 
+// A driver that does not start is no reason to stop: the voices play on without a device and
+// try the driver again (see VoiceSDL2).
 EngineSDL2::EngineSDL2() {
   const int result = SDL_InitSubSystem(SDL_INIT_AUDIO);
   if (result >= 0) return;
-  const std::string failure = "EngineSDL2::EngineSDL2() - SDL_InitSubSystem() failed with " + std::to_string(result);
-  if (!SwitchToSilentDriver(failure + " (" + SDL_GetError() + ")")) vyr::debug::error << failure << vyr::debug::end;
+  ReportPlayingSilent("EngineSDL2::EngineSDL2() - SDL_InitSubSystem() failed with " + std::to_string(result) + " (" +
+                      SDL_GetError() + ")");
 }
 
 size_t EngineSDL2::EnumerateOutputDevices(std::vector<std::unique_ptr<OutputDevice>>& devices) {

@@ -33,7 +33,7 @@ class Voice {
   virtual void SetParam1(float value) = 0;
   virtual void SetParam2(float value) = 0;
   virtual ~Voice() = default;
-  // Per-frame service for voices that need one.
+  // Service for voices that need one, called every so often on a thread of the owner's.
   virtual void Update() = 0;
 
   // The state is written by the thread that plays or pauses and read by the emulation threads;

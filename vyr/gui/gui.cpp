@@ -220,6 +220,12 @@ void GUI::PickFolder(vyr::render::Window& owner, FolderPicked picked) {
   AddWindow(folderBrowser_.get());
 }
 
+bool GUI::IsShowingWindows() const {
+  return !windowStack_.empty() || std::any_of(windows_.begin(), windows_.end(), [](const Window* window) {
+           return window->TakesInput();
+         });
+}
+
 bool GUI::IsPickingFolder() const { return folderPicker_.IsRunning() || folderBrowser_ != nullptr; }
 
 void GUI::FinishFolderPick(const std::string& folder) {

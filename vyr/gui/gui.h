@@ -98,7 +98,8 @@ class GUI {
   void FeedMouse(const vyr::input::Mouse& mouse);
   void FeedGamepad(const vyr::input::Gamepad& gamepad);
   void FinishFolderPick(const std::string& folder);
-  bool IsShowingWindows() const { return !windows_.empty() || !windowStack_.empty(); }
+  // Windows the player works with, not notices that only inform.
+  bool IsShowingWindows() const;
 
   ImGuiContext* context_ = nullptr;
   bool enabled_ = true;

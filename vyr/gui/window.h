@@ -33,6 +33,8 @@ class Window : public Widget {
 
   // Called by the GUI each time the window is shown.
   void RenewLabel();
+  // A window the player works with: while one is shown, the GUI draws the mouse cursor.
+  virtual bool TakesInput() const { return true; }
 
   const std::string& GetTitle() const { return title_; }
   const std::string& GetLabel() const { return label_; }
