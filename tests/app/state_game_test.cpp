@@ -50,7 +50,7 @@ struct PauseProbe : vyr::gamekit::State {
 // The game state pushed on a stack as the application does, on a window with the focus.
 struct Game {
   Game() {
-    settingsStore.EnsureSaveDirectory();
+    settingsStore.TakeSaveFolder();
     manager.PushState(&state);
     app_test::WaitUntil([&] { return window.IsActive(); }, [&] { window.PumpMessages(); });
   }
