@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "game/save_slot.h"
@@ -364,6 +365,44 @@ TEST_F(SettingsFileTest, AnInterruptedSaveKeepsThePreviousFile) {
   EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile(Settings()).Data());
   // Only the killed process leaves its temporary file behind; it stands in no one's way.
   EXPECT_EQ(Entries().size(), 2u);
+}
+
+// One store at a time holds the save folder; another one writes nothing while it is held, and
+// leaves alone what a save of the holder has under way. The holder removes the temporary files
+// of saves cut short before it took the folder.
+TEST_F(SettingsFileTest, OneStoreHoldsTheSaveFolderAndAnotherWritesNothing) {
+  fs::create_directories(SaveFolder());
+  const std::string leftover = SaveFolder() + "/savedata.dat.tmp-Ab12Z9";
+  WriteFileBytes(leftover, {1});
+  WriteFileBytes(SettingsPath(), SettingsFile(ChangedSettings()));
+  auto holder = std::make_unique<SettingsStore>(&fileSystem_);
+  ASSERT_EQ(holder->TakeSaveFolder(), SettingsStore::FolderTaken::Held);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(holder->TakeNotices().empty());
+
+  const std::string underWay = SaveFolder() + "/settings.dat.tmp-Cd34Y8";
+  WriteFileBytes(underWay, {2});
+  SettingsStore second(&fileSystem_);
+  EXPECT_EQ(second.TakeSaveFolder(), SettingsStore::FolderTaken::InUse);
+  EXPECT_TRUE(second.IsReadOnly());
+  EXPECT_TRUE(fs::exists(underWay));
+  Settings loaded;
+  ASSERT_TRUE(second.LoadSettings(loaded));
+  ExpectSameSettings(loaded, ChangedSettings());
+  EXPECT_FALSE(second.SaveSettings(Settings()));
+  EXPECT_FALSE(second.SaveSaveData({SaveSlot::MakeDefault()}));
+  EXPECT_FALSE(second.HasFailedSave());
+  EXPECT_EQ(second.TakeNotices(), std::vector<std::string>{
+      "Another Farrowdell is running with the save folder " + SaveFolder() +
+      ". This one does not save: neither its settings nor the game's progress are written while it runs."});
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile(ChangedSettings()).Data());
+  EXPECT_FALSE(fs::exists(SaveDataPath()));
+
+  EXPECT_TRUE(holder->SaveSettings(Settings()));
+  holder.reset();  // lets the folder go
+  SettingsStore third(&fileSystem_);
+  EXPECT_EQ(third.TakeSaveFolder(), SettingsStore::FolderTaken::Held);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"farrowdell.lock", "settings.dat"}));
 }
 
 }  // namespace

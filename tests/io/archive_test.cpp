@@ -312,6 +312,25 @@ TEST(ArchiveRead, WorkStaysLinearInTheSizeOfTheInput) {
   }
 }
 
+// A bound on an array's elements bounds the reading work too, however many follow.
+TEST(ArchiveRead, ABoundedArrayReadsNoMoreThanItsBound) {
+  for (const uint32_t elements : {1000u, 100000u}) {
+    SCOPED_TRACE(elements);
+    Bytes content = Bytes().Block("count", Bytes().Value(elements));
+    for (uint32_t i = 0; i < elements; ++i) content.Block("object", Bytes());
+    TempFolder folder;
+    test_files::WriteFileBytes(folder / "many", Bytes().Block("L", content));
+    CountingFile stream;
+    ASSERT_TRUE(stream.Open(folder / "many", File::OpenRead));
+    Archive archive(stream, Archive::In);
+    std::vector<Pair> read;
+    archive.Serialise(read, HashString("L"), 17);
+    EXPECT_EQ(read.size(), 17u);
+    EXPECT_NE(archive.GetFaultCount(), 0u);  // more than the bound
+    EXPECT_LT(stream.GetOperations(), 600u);
+  }
+}
+
 TEST(ArchiveRead, ByteArraysTakeTheirLengthAsFarAsTheBytesGo) {
   auto stored = [](Bytes content) { return Bytes().Block("B", content).Block("after", I32(5)); };
   struct Case {
