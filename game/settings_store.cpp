@@ -179,7 +179,9 @@ void SettingsStore::Notice(const std::string& text) {
   pending_.push_back(text);
 }
 
-void SettingsStore::PlanKeeping(StoredFile& file, const std::string& path, const char* why) {
+bool SettingsStore::PlanKeeping(StoredFile& file, const std::string& path, const char* why) {
+  // A program that does not save moves nothing: the one that holds the folder sees to the file.
+  if (readOnly_) return false;
   // A link that leads to a file keeps pointing there: the file it leads to is kept, beside it.
   std::string target;
   std::string reason;
@@ -187,6 +189,7 @@ void SettingsStore::PlanKeeping(StoredFile& file, const std::string& path, const
   const bool leadsToFile = ReplacementFile::FollowLinks(path, target, reason) && lstat(target.c_str(), &status) == 0;
   file.keepFrom = leadsToFile ? target : path;
   file.keepAs = file.keepFrom + "." + why + "-" + TimeStamp();
+  return true;
 }
 
 bool SettingsStore::WriteFile(StoredFile& file, const std::string& path, const std::vector<uint8_t>& bytes,
@@ -213,10 +216,10 @@ bool SettingsStore::LoadSettings(Settings& settings) {
   const Loaded loaded = Load(path, kSettingsTag, settings);
   if (!loaded.error.empty()) {
     settings_.unreadable = true;
-    PlanKeeping(settings_, path, "unreadable");
+    const bool keeping = PlanKeeping(settings_, path, "unreadable");
     Notice("Could not read the settings file " + path + ": " + loaded.error +
-           ". The game uses default settings; the file is left as it is and kept as " + settings_.keepAs +
-           " when the settings are next saved.");
+           ". The game uses default settings; the file is left as it is" +
+           (keeping ? " and kept as " + settings_.keepAs + " when the settings are next saved." : "."));
     return false;
   }
   if (!loaded.present) return false;
@@ -228,15 +231,15 @@ bool SettingsStore::LoadSettings(Settings& settings) {
   }
   for (const Tag field : settings.ResetUnusableFields()) reset.push_back(Settings::DescribeField(field));
   if (loaded.size > 0 && (!loaded.found || loaded.faults > 0 || !reset.empty())) {
-    PlanKeeping(settings_, path, "damaged");
+    const bool keeping = PlanKeeping(settings_, path, "damaged");
     std::string what = " holds no settings that could be read; the game uses its default settings.";
     if (loaded.found) {
       what = reset.empty() ? " is damaged, but every setting in it could be read."
                            : " is damaged: the game uses the defaults for " + Listed(reset) +
                                  " and for any setting the file lacks.";
     }
-    Notice("The settings file " + path + what + " The file is kept as " + settings_.keepAs +
-           " before the settings are saved again.");
+    Notice("The settings file " + path + what +
+           (keeping ? " The file is kept as " + settings_.keepAs + " before the settings are saved again." : ""));
   }
   return true;
 }
@@ -254,28 +257,29 @@ bool SettingsStore::SaveSettings(const Settings& settings) {
 bool SettingsStore::LoadSaveData(std::vector<SaveSlot>& slots) {
   const std::string path = GetSaveDataPath();
   saveData_ = StoredFile{};
+  saveDataOverfull_ = false;
   // One more than the bound shows a file that holds too many.
   const Loaded loaded = Load(path, kSaveSlotsTag, slots, uint64_t{kMaxSaveSlots + 1});
-  saveDataOverfull_ = slots.size() > kMaxSaveSlots;
-  if (saveDataOverfull_) slots.resize(kMaxSaveSlots);
   if (!loaded.error.empty()) {
     saveData_.unreadable = true;
-    PlanKeeping(saveData_, path, "unreadable");
+    const bool keeping = PlanKeeping(saveData_, path, "unreadable");
     Notice("Could not read the save file " + path + ": " + loaded.error +
-           ". The game starts from new save slots; the file is left as it is and kept as " + saveData_.keepAs +
-           " when the game next saves.");
+           ". The game starts from new save slots; the file is left as it is" +
+           (keeping ? " and kept as " + saveData_.keepAs + " when the game next saves." : "."));
     return false;
   }
   if (!loaded.present) return false;
+  saveDataOverfull_ = slots.size() > kMaxSaveSlots;
+  if (saveDataOverfull_) slots.resize(kMaxSaveSlots);
   // An empty file holds nothing to keep: an earlier save cut short before its first byte.
   if (loaded.size > 0 && (loaded.faults > 0 || slots.empty())) {
-    PlanKeeping(saveData_, path, "damaged");
+    const bool keeping = PlanKeeping(saveData_, path, "damaged");
     Notice("The save file " + path +
            (slots.empty()       ? " holds no save slot that could be read; the game starts from new save slots."
             : saveDataOverfull_ ? " holds more than " + std::to_string(kMaxSaveSlots) +
                                       " save slots, far more than the game writes; only the first slots are used."
                                 : " is damaged; the save slots that could be read whole are used.") +
-           " The file is kept as " + saveData_.keepAs + " before it is written again.");
+           (keeping ? " The file is kept as " + saveData_.keepAs + " before it is written again." : ""));
   }
   return true;
 }

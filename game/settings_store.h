@@ -93,8 +93,9 @@ class SettingsStore {
     std::string keepAs;
   };
 
-  // Records the file at the path to be kept aside under a name made from the word.
-  void PlanKeeping(StoredFile& file, const std::string& path, const char* why);
+  // Records the file at the path to be kept aside under a name made from the word; false, with
+  // nothing recorded, in a store that writes nothing.
+  bool PlanKeeping(StoredFile& file, const std::string& path, const char* why);
   // Keeps the file aside as planned, then replaces it with the bytes; false with the reason.
   bool WriteFile(StoredFile& file, const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason);
   void Notice(const std::string& text);

@@ -389,14 +389,23 @@ TEST_F(SettingsFileTest, OneStoreHoldsTheSaveFolderAndAnotherWritesNothing) {
   Settings loaded;
   ASSERT_TRUE(second.LoadSettings(loaded));
   ExpectSameSettings(loaded, ChangedSettings());
+  // A damaged file is said, but left where it is for the holder.
+  const std::vector<uint8_t> damaged(300, 0xA5);
+  WriteFileBytes(SaveDataPath(), damaged);
+  std::vector<SaveSlot> slots;
+  EXPECT_TRUE(second.LoadSaveData(slots));
   EXPECT_FALSE(second.SaveSettings(Settings()));
   EXPECT_FALSE(second.SaveSaveData({SaveSlot::MakeDefault()}));
   EXPECT_FALSE(second.HasFailedSave());
-  EXPECT_EQ(second.TakeNotices(), std::vector<std::string>{
-      "Another Farrowdell is running with the save folder " + SaveFolder() +
-      ". This one does not save: neither its settings nor the game's progress are written while it runs."});
+  EXPECT_EQ(second.TakeNotices(),
+            (std::vector<std::string>{
+                "Another Farrowdell is running with the save folder " + SaveFolder() +
+                    ". This one does not save: neither its settings nor the game's progress are written while it runs.",
+                "The save file " + SaveDataPath() +
+                    " holds no save slot that could be read; the game starts from new save slots."}));
   EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile(ChangedSettings()).Data());
-  EXPECT_FALSE(fs::exists(SaveDataPath()));
+  EXPECT_EQ(ReadFileBytes(SaveDataPath()), damaged);
+  fs::remove(SaveDataPath());
 
   EXPECT_TRUE(holder->SaveSettings(Settings()));
   holder.reset();  // lets the folder go
