@@ -136,6 +136,26 @@ TEST_F(Application, WindowSizesTheDisplayCannotShowAreReplacedAndSaid) {
   }
 }
 
+// A second program on the save folder is told in the game, plays on and writes nothing.
+TEST_F(Application, ASecondProgramOnTheSaveFolderSaysSoAndWritesNothing) {
+  vyr::io::FileSystem fileSystem;
+  SettingsStore holder(&fileSystem);
+  ASSERT_EQ(holder.TakeSaveFolder(), SettingsStore::FolderTaken::Held);
+  InChild([this] {
+    Farrowdell application;
+    ASSERT_TRUE(application.Initialise());
+    EXPECT_EQ(ShownNotice(application).find("Another Farrowdell is running with the save folder " + saves_ /
+                                            "farrowdell. This one does not save"),
+              0u)
+        << ShownNotice(application);
+    application.ApplyVideoSettings();
+    application.Shutdown();
+  });
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(saves_ / "farrowdell"),
+                          std::filesystem::directory_iterator()),
+            1);  // the lock file alone
+}
+
 // The picture behind the console comes from the install folder; without it the program runs on
 // with the cleared black background and says nothing more than the texture's own log line.
 TEST_F(Application, BackgroundPictureFromTheInstallFolderOrNone) {
