@@ -1,5 +1,8 @@
 #include "app/farrowdell.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/state_game.h"
 #include "app/state_pause.h"
 #include "game/frame_presentation.h"
@@ -49,6 +52,8 @@ bool Farrowdell::Initialise() {
   resourceManager_ = std::make_unique<vyr::io::ResourceManager>();
   resourceManager_->SetResourceDirectory<vyr::render::Texture>("textures");
   settingsStore_ = std::make_unique<SettingsStore>(fileSystem_.get());
+  // Before anything is loaded: a second program on the folder must not write what it read.
+  settingsStore_->TakeSaveFolder();
 
   if (!vyr::render::WindowSDL::IsDisplayAvailable()) {
     vyr::debug::PrintLine("Farrowdell needs a desktop session (X11 or Wayland) to open its window; "
@@ -110,6 +115,12 @@ void Farrowdell::ShowNotices() {
   for (const std::string& notice : settingsStore_->TakeNotices()) gameState_->ShowNotice(notice);
 }
 
+void Farrowdell::Tell(const std::string& text) {
+  if (!told_.insert(text).second) return;
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (gameState_ != nullptr) gameState_->ShowNotice(text);
+}
+
 // Messages are pumped before the devices are read: SDL's key and controller state is what the
 // pump has brought in, so input reaches the states in the same iteration.
 bool Farrowdell::Update(float deltaTime) {
@@ -146,10 +157,29 @@ void Farrowdell::FollowClientSize() {
   if (backgroundMaterial_ != nullptr) backgroundBars_ = BackgroundBars(width, height);
 }
 
+void Farrowdell::FitWindowSize() {
+  using Size = Settings::Resolution;
+  const Size asked = settings_.resolution;
+  const Size driver = {renderer_->GetMaxViewportWidth(), renderer_->GetMaxViewportHeight()};
+  Size display = {window_->GetDisplayWidth(settings_.displayIdx), window_->GetDisplayHeight(settings_.displayIdx)};
+  if (display.width < 1 || display.height < 1) display = driver;  // a display the system cannot measure
+  const auto exceeds = [&](Size limit) { return asked.width > limit.width || asked.height > limit.height; };
+  const auto text = [](Size size) { return std::to_string(size.width) + " x " + std::to_string(size.height); };
+  std::string why;
+  if (exceeds(driver)) why = "more than the graphics driver can draw (" + text(driver) + ")";
+  if (exceeds(display)) why = "larger than the display (" + text(display) + ")";
+  if (why.empty()) return;
+  settings_.resolution = {std::min({asked.width, driver.width, display.width}),
+                          std::min({asked.height, driver.height, display.height})};
+  Tell("The window size in the settings, " + text(asked) + ", is " + why + "; the game uses a window of " +
+       text(settings_.resolution) + ".");
+}
+
 // A switch to or from full screen that the system refuses leaves a framed 640 × 448 window, and
 // everything sized by the window follows it there too.
 void Farrowdell::ApplyVideoSettings() {
   if (window_ != nullptr && renderer_ != nullptr) {
+    if (!settings_.fullscreen) FitWindowSize();
     const int32_t display = settings_.displayIdx;
     const int32_t width = settings_.fullscreen ? window_->GetDisplayWidth(display) : settings_.resolution.width;
     const int32_t height = settings_.fullscreen ? window_->GetDisplayHeight(display) : settings_.resolution.height;
@@ -160,6 +190,11 @@ void Farrowdell::ApplyVideoSettings() {
     if (window_->Resize(width, height, !settings_.fullscreen)) {
       if (window_->IsFullscreen() != settings_.fullscreen && !window_->SetFullscreen(settings_.fullscreen, display)) {
         window_->Resize(kFallbackWidth, kFallbackHeight, true);
+        Tell(std::string("The system refused to ") +
+             (settings_.fullscreen ? "show the game full screen on display " + std::to_string(display)
+                                   : "take the game out of full screen") +
+             "; it runs in a window of " + std::to_string(kFallbackWidth) + " x " + std::to_string(kFallbackHeight) +
+             ". The video settings in the pause menu choose another display or a window.");
       }
       FollowClientSize();
     }

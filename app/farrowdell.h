@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "game/settings.h"
@@ -56,8 +58,13 @@ class Farrowdell : public vyr::framework::Application {
  private:
   // Viewport, camera, renderer and background follow the window's client size.
   void FollowClientSize();
+  // A windowed size the display and the driver cannot show becomes the largest one they can,
+  // in the settings too, and the player is told.
+  void FitWindowSize();
   // Each notice the settings store has for the player, shown by the game state.
   void ShowNotices();
+  // A notice of the application's own, on standard error and in the game, once per run.
+  void Tell(const std::string& text);
 
   // Declared so that, should they outlive Shutdown, each goes before what it uses.
   Settings settings_;
@@ -79,4 +86,5 @@ class Farrowdell : public vyr::framework::Application {
   std::unique_ptr<StateGame> gameState_;
   // The display that ApplyVideoSettings last took a full-screen window off; none at first.
   std::optional<int32_t> lastAppliedDisplay_;
+  std::set<std::string> told_;
 };

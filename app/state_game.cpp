@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "cartridge/cartridge_image.h"
 #include "console/pad_buttons.h"
@@ -25,8 +26,16 @@ std::string FormatRate(float rate) {
   return text;
 }
 
-// Lines of at most the given width, broken between words; a longer word (a path) keeps a line of
-// its own.
+// A word longer than a line (a path) keeps its beginning and its end, the middle given as "...".
+std::string Shortened(std::string_view word, size_t columns) {
+  constexpr std::string_view kGap = "...";
+  if (word.size() <= columns) return std::string(word);
+  const size_t head = (columns - kGap.size()) / 2;
+  const size_t tail = columns - kGap.size() - head;
+  return std::string(word.substr(0, head)).append(kGap).append(word.substr(word.size() - tail));
+}
+
+// Lines of at most the given width, broken between words.
 std::string WrapText(const std::string& text, size_t columns) {
   std::string wrapped;
   size_t lineLength = 0;
@@ -34,7 +43,8 @@ std::string WrapText(const std::string& text, size_t columns) {
   while (start < text.size()) {
     size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
-    const size_t length = end - start;
+    const std::string word = Shortened(std::string_view(text).substr(start, end - start), columns);
+    const size_t length = word.size();
     if (lineLength > 0 && lineLength + 1 + length > columns) {
       wrapped += '\n';
       lineLength = 0;
@@ -42,7 +52,7 @@ std::string WrapText(const std::string& text, size_t columns) {
       wrapped += ' ';
       ++lineLength;
     }
-    wrapped.append(text, start, length);
+    wrapped += word;
     lineLength += length;
     start = end + 1;
   }

@@ -17,13 +17,13 @@ constexpr uint32_t kLevelIndexOffset = 0x65;    // from the level's data
 // In the cartridge: one long level address per level index.
 constexpr uint32_t kLevelTable = 0x034146;
 
-
-
 }  // namespace
 
 SaveInterface::SaveInterface(SettingsStore& store, Console& console, vyr::thread::CriticalSection& frameLock)
     : store_(store), console_(console), frameLock_(frameLock) {
   store_.LoadSaveData(slots_);
+  // A file of far more slots than the game writes is set aside; the slots it uses go on.
+  if (store_.IsSaveDataOverfull()) slots_.resize(kSystemSlotCount);
   const bool noSlot = slots_.empty();
   if (slots_.size() < kSystemSlotCount) slots_.resize(kSystemSlotCount, SaveSlot::MakeDefault());
   if (noSlot && !store_.IsSaveDataUnreadable()) store_.SaveSaveData(slots_);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "vyr/input/input_codes.h"
 #include "vyr/io/archive.h"
@@ -12,7 +14,15 @@ struct Settings {
   struct Resolution {
     int32_t width = 800;
     int32_t height = 600;
+    // Width, then height, in the one block.
+    void Serialise(vyr::io::Archive& archive);
+    bool operator==(const Resolution&) const = default;
   };
+
+  // The window sizes a settings file may hold: below, the console's own picture would not fit;
+  // above, no display has as many pixels (and drivers fail long before).
+  static constexpr Resolution kSmallestWindow = {320, 224};
+  static constexpr int32_t kLargestWindowSide = 16384;
 
   // One entry per console pad button, in this order: Up, Down, Left, Right, A, B, C, Start.
   static constexpr size_t kPadButtonCount = 8;
@@ -39,6 +49,12 @@ struct Settings {
 
   // Each field in a block named after it.
   void Serialise(vyr::io::Archive& archive);
-  // Map entries that name no key or no button (from a damaged file) become the default entry.
-  void ReplaceUnknownMapEntries();
+  // Puts the field named by the tag back to its default; other tags change nothing.
+  void ResetField(vyr::io::Tag field);
+  // Fields holding what no window or device could use (from a damaged file) go back to their
+  // defaults: a window size out of bounds, a scanline strength outside 0 to 1, map entries that
+  // name no key or button (only those entries). Returns the tags of the fields it changed.
+  std::vector<vyr::io::Tag> ResetUnusableFields();
+  // The field as the player knows it ("the keyboard controls"); empty for a tag of no field.
+  static std::string DescribeField(vyr::io::Tag field);
 };

@@ -1,7 +1,9 @@
 #include "game/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,12 +28,16 @@ namespace {
 constexpr Tag kSettingsTag = HashString("settings");
 constexpr Tag kSaveSlotsTag = HashString("saveSlots");
 
+constexpr const char* kLockName = "/farrowdell.lock";
+
 // What a load found.
 struct Loaded {
   bool present = false;  // something is there under the file's name
   std::string error;     // why it could not be read; empty when it was read
   uint64_t size = 0;
+  bool found = false;    // the file holds the top-level block
   uint32_t faults = 0;   // damage the archive met
+  std::vector<Tag> damagedFields;
 };
 
 // Why a file that is there does not open, in the player's words where the system's are unclear.
@@ -44,13 +50,15 @@ std::string OpenError(const std::string& path, const File& file) {
 }
 
 // Reads the file into value through a copy, so that value changes only when the whole file was
-// read. Opening never waits: a pipe in the file's place is refused at once.
-template <typename T>
-Loaded Load(const std::string& path, Tag tag, T& value) {
+// read. Opening never waits: a pipe in the file's place is refused at once. The bound, if any,
+// is the archive's for an array.
+template <typename T, typename... Bound>
+Loaded Load(const std::string& path, Tag tag, T& value, Bound... bound) {
   Loaded loaded;
   struct stat status;
   if (lstat(path.c_str(), &status) != 0) {
-    loaded.present = errno != ENOENT && errno != ENOTDIR;
+    // A path too long for the system names nothing that could be read or kept: saving says so.
+    loaded.present = errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
     if (loaded.present) loaded.error = std::strerror(errno);
     return loaded;
   }
@@ -62,7 +70,9 @@ Loaded Load(const std::string& path, Tag tag, T& value) {
   }
   T read = value;
   Archive archive(file, Archive::In);
-  archive.Serialise(read, tag);
+  loaded.found = archive.PushBlock(tag);
+  if (loaded.found) archive.PopBlock();
+  archive.Serialise(read, tag, bound...);
   if (file.ReadFailed()) {
     loaded.error = file.GetError();
     return loaded;
@@ -70,7 +80,18 @@ Loaded Load(const std::string& path, Tag tag, T& value) {
   value = std::move(read);
   loaded.size = file.GetSize();
   loaded.faults = archive.GetFaultCount();
+  loaded.damagedFields = archive.GetDamagedFields();
   return loaded;
+}
+
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
 }
 
 template <typename T>
@@ -114,13 +135,42 @@ std::string TimeStamp() {
 
 }  // namespace
 
+SettingsStore::~SettingsStore() {
+  if (lock_ >= 0) close(lock_);
+}
+
 std::string SettingsStore::GetSaveDirectory() const {
   return saveDirectory_.empty() ? fileSystem_->GetUserDataDirectory() + "/farrowdell" : saveDirectory_;
 }
 
-void SettingsStore::EnsureSaveDirectory() const {
+bool SettingsStore::EnsureSaveDirectory(std::string& reason) const {
   const std::string directory = GetSaveDirectory();
-  if (!Volume::DirectoryExists(directory)) Volume::DirectoryCreate(directory);
+  return Volume::DirectoryExists(directory) || Volume::DirectoryCreate(directory, &reason);
+}
+
+// The lock is the kernel's on an open file, so it goes with the process however that ends, and a
+// lock file left behind stands in no one's way. It is never deleted: a program that had just
+// opened it would hold a lock on a name no one else sees.
+SettingsStore::FolderTaken SettingsStore::TakeSaveFolder() {
+  std::string reason;
+  if (lock_ >= 0) return FolderTaken::Held;
+  if (!EnsureSaveDirectory(reason)) return FolderTaken::Unusable;
+  const std::string path = GetSaveDirectory() + kLockName;
+  const int lock = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (lock < 0) return FolderTaken::Unusable;
+  if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    const bool inUse = errno == EWOULDBLOCK;
+    close(lock);
+    if (!inUse) return FolderTaken::Unusable;
+    readOnly_ = true;
+    Notice("Another Farrowdell is running with the save folder " + GetSaveDirectory() +
+           ". This one does not save: neither its settings nor the game's progress are written while it runs.");
+    return FolderTaken::InUse;
+  }
+  lock_ = lock;
+  vyr::io::ReplacementFile::RemoveLeftovers(GetSettingsPath());
+  vyr::io::ReplacementFile::RemoveLeftovers(GetSaveDataPath());
+  return FolderTaken::Held;
 }
 
 void SettingsStore::Notice(const std::string& text) {
@@ -129,7 +179,9 @@ void SettingsStore::Notice(const std::string& text) {
   pending_.push_back(text);
 }
 
-void SettingsStore::PlanKeeping(StoredFile& file, const std::string& path, const char* why) {
+bool SettingsStore::PlanKeeping(StoredFile& file, const std::string& path, const char* why) {
+  // A program that does not save moves nothing: the one that holds the folder sees to the file.
+  if (readOnly_) return false;
   // A link that leads to a file keeps pointing there: the file it leads to is kept, beside it.
   std::string target;
   std::string reason;
@@ -137,11 +189,15 @@ void SettingsStore::PlanKeeping(StoredFile& file, const std::string& path, const
   const bool leadsToFile = ReplacementFile::FollowLinks(path, target, reason) && lstat(target.c_str(), &status) == 0;
   file.keepFrom = leadsToFile ? target : path;
   file.keepAs = file.keepFrom + "." + why + "-" + TimeStamp();
+  return true;
 }
 
 bool SettingsStore::WriteFile(StoredFile& file, const std::string& path, const std::vector<uint8_t>& bytes,
                               std::string& reason) {
-  EnsureSaveDirectory();
+  if (!EnsureSaveDirectory(reason)) {
+    reason = "the save folder could not be made (" + reason + ")";
+    return false;
+  }
   if (!file.keepFrom.empty()) {
     if (!MoveAside(file.keepFrom, file.keepAs, reason)) {
       reason = "the file there, which could not be used, could not be kept as " + file.keepAs + " (" + reason + ")";
@@ -160,18 +216,36 @@ bool SettingsStore::LoadSettings(Settings& settings) {
   const Loaded loaded = Load(path, kSettingsTag, settings);
   if (!loaded.error.empty()) {
     settings_.unreadable = true;
-    PlanKeeping(settings_, path, "unreadable");
+    const bool keeping = PlanKeeping(settings_, path, "unreadable");
     Notice("Could not read the settings file " + path + ": " + loaded.error +
-           ". The game uses default settings; the file is left as it is and kept as " + settings_.keepAs +
-           " when the settings are next saved.");
+           ". The game uses default settings; the file is left as it is" +
+           (keeping ? " and kept as " + settings_.keepAs + " when the settings are next saved." : "."));
     return false;
   }
   if (!loaded.present) return false;
-  settings.ReplaceUnknownMapEntries();
+
+  std::vector<std::string> reset;
+  for (const Tag field : loaded.damagedFields) {
+    settings.ResetField(field);
+    if (const std::string name = Settings::DescribeField(field); !name.empty()) reset.push_back(name);
+  }
+  for (const Tag field : settings.ResetUnusableFields()) reset.push_back(Settings::DescribeField(field));
+  if (loaded.size > 0 && (!loaded.found || loaded.faults > 0 || !reset.empty())) {
+    const bool keeping = PlanKeeping(settings_, path, "damaged");
+    std::string what = " holds no settings that could be read; the game uses its default settings.";
+    if (loaded.found) {
+      what = reset.empty() ? " is damaged, but every setting in it could be read."
+                           : " is damaged: the game uses the defaults for " + Listed(reset) +
+                                 " and for any setting the file lacks.";
+    }
+    Notice("The settings file " + path + what +
+           (keeping ? " The file is kept as " + settings_.keepAs + " before the settings are saved again." : ""));
+  }
   return true;
 }
 
 bool SettingsStore::SaveSettings(const Settings& settings) {
+  if (readOnly_) return false;
   const std::string path = GetSettingsPath();
   std::string reason;
   if (WriteFile(settings_, path, Serialised(kSettingsTag, settings), reason)) return true;
@@ -183,28 +257,35 @@ bool SettingsStore::SaveSettings(const Settings& settings) {
 bool SettingsStore::LoadSaveData(std::vector<SaveSlot>& slots) {
   const std::string path = GetSaveDataPath();
   saveData_ = StoredFile{};
-  const Loaded loaded = Load(path, kSaveSlotsTag, slots);
+  saveDataOverfull_ = false;
+  // One more than the bound shows a file that holds too many.
+  const Loaded loaded = Load(path, kSaveSlotsTag, slots, uint64_t{kMaxSaveSlots + 1});
   if (!loaded.error.empty()) {
     saveData_.unreadable = true;
-    PlanKeeping(saveData_, path, "unreadable");
+    const bool keeping = PlanKeeping(saveData_, path, "unreadable");
     Notice("Could not read the save file " + path + ": " + loaded.error +
-           ". The game starts from new save slots; the file is left as it is and kept as " + saveData_.keepAs +
-           " when the game next saves.");
+           ". The game starts from new save slots; the file is left as it is" +
+           (keeping ? " and kept as " + saveData_.keepAs + " when the game next saves." : "."));
     return false;
   }
   if (!loaded.present) return false;
+  saveDataOverfull_ = slots.size() > kMaxSaveSlots;
+  if (saveDataOverfull_) slots.resize(kMaxSaveSlots);
   // An empty file holds nothing to keep: an earlier save cut short before its first byte.
   if (loaded.size > 0 && (loaded.faults > 0 || slots.empty())) {
-    PlanKeeping(saveData_, path, "damaged");
+    const bool keeping = PlanKeeping(saveData_, path, "damaged");
     Notice("The save file " + path +
-           (slots.empty() ? " holds no save slot that could be read; the game starts from new save slots."
-                          : " is damaged; the save slots that could be read whole are used.") +
-           " The file is kept as " + saveData_.keepAs + " before it is written again.");
+           (slots.empty()       ? " holds no save slot that could be read; the game starts from new save slots."
+            : saveDataOverfull_ ? " holds more than " + std::to_string(kMaxSaveSlots) +
+                                      " save slots, far more than the game writes; only the first slots are used."
+                                : " is damaged; the save slots that could be read whole are used.") +
+           (keeping ? " The file is kept as " + saveData_.keepAs + " before it is written again." : ""));
   }
   return true;
 }
 
 bool SettingsStore::SaveSaveData(const std::vector<SaveSlot>& slots) {
+  if (readOnly_) return false;
   const std::string path = GetSaveDataPath();
   std::string reason;
   if (WriteFile(saveData_, path, Serialised(kSaveSlotsTag, slots), reason)) return true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -26,6 +27,13 @@ class Application : public app_test::OnDesktop {
     settings.displayIdx = -1;
     EXPECT_TRUE(SettingsStore(&fileSystem).LoadSettings(settings));
     return settings;
+  }
+
+  // The notice in the game's message box, on one line.
+  static std::string ShownNotice(Farrowdell& application) {
+    std::string text = application.GetGameState().GetShownNotice();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
   }
 
   test_files::TempFolder saves_;
@@ -75,8 +83,77 @@ TEST_F(Application, RefusedFullScreenLeavesA640By448WindowAndStillSaves) {
     EXPECT_TRUE(stored.fullscreen);
     EXPECT_EQ(stored.displayIdx, 3);
     EXPECT_FLOAT_EQ(stored.scanlineAlpha, 0.4f);
+    EXPECT_EQ(ShownNotice(application),
+              "The system refused to show the game full screen on display 3; it runs in a window of 640 x 448. The "
+              "video settings in the pause menu choose another display or a window.");
     application.Shutdown();
   });
+}
+
+// A window size no display could show is a damaged file: the default size, the file kept aside.
+// One this display cannot show is fitted to it, in the settings too. The player is told either way.
+TEST_F(Application, WindowSizesTheDisplayCannotShowAreReplacedAndSaid) {
+  struct Case {
+    Settings::Resolution asked;
+    Settings::Resolution window;
+    bool keptAside;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{0, 0}, {800, 600}, true, "is damaged: the game uses the defaults for the window size"},
+      {{-5, 600}, {800, 600}, true, "is damaged: the game uses the defaults for the window size"},
+      {{32767, 32767}, {800, 600}, true, "is damaged: the game uses the defaults for the window size"},
+      {{5000, 600}, {1024, 600}, false,
+       "The window size in the settings, 5000 x 600, is larger than the display (1024 x 768); the game uses a window "
+       "of 1024 x 600."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked.width);
+    InChild([this, c] {
+      std::filesystem::remove_all(saves_ / "farrowdell");
+      vyr::io::FileSystem fileSystem;
+      Settings asked;
+      asked.fullscreen = false;
+      asked.resolution = c.asked;
+      SettingsStore(&fileSystem).SaveSettings(asked);
+
+      Farrowdell application;
+      ASSERT_TRUE(application.Initialise());
+      EXPECT_FALSE(application.GetWindow().IsFullscreen());
+      EXPECT_EQ(application.GetWindow().GetClientWidth(), c.window.width);
+      EXPECT_EQ(application.GetWindow().GetClientHeight(), c.window.height);
+      EXPECT_EQ(application.GetViewport().GetWidth(), c.window.width);
+      application.Render();
+      EXPECT_NE(ShownNotice(application).find(c.said), std::string::npos) << ShownNotice(application);
+      EXPECT_EQ(StoredSettings().resolution, c.window);
+      bool kept = false;
+      for (const auto& entry : std::filesystem::directory_iterator(saves_ / "farrowdell")) {
+        kept = kept || entry.path().filename().string().starts_with("settings.dat.damaged-");
+      }
+      EXPECT_EQ(kept, c.keptAside);
+      application.Shutdown();
+    });
+  }
+}
+
+// A second program on the save folder is told in the game, plays on and writes nothing.
+TEST_F(Application, ASecondProgramOnTheSaveFolderSaysSoAndWritesNothing) {
+  vyr::io::FileSystem fileSystem;
+  SettingsStore holder(&fileSystem);
+  ASSERT_EQ(holder.TakeSaveFolder(), SettingsStore::FolderTaken::Held);
+  InChild([this] {
+    Farrowdell application;
+    ASSERT_TRUE(application.Initialise());
+    EXPECT_EQ(ShownNotice(application).find("Another Farrowdell is running with the save folder " + saves_ /
+                                            "farrowdell. This one does not save"),
+              0u)
+        << ShownNotice(application);
+    application.ApplyVideoSettings();
+    application.Shutdown();
+  });
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(saves_ / "farrowdell"),
+                          std::filesystem::directory_iterator()),
+            1);  // the lock file alone
 }
 
 // The picture behind the console comes from the install folder; without it the program runs on

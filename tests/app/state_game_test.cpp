@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ struct PauseProbe : vyr::gamekit::State {
 // The game state pushed on a stack as the application does, on a window with the focus.
 struct Game {
   Game() {
-    settingsStore.EnsureSaveDirectory();
+    settingsStore.TakeSaveFolder();
     manager.PushState(&state);
     app_test::WaitUntil([&] { return window.IsActive(); }, [&] { window.PumpMessages(); });
   }
@@ -210,6 +211,27 @@ TEST_F(GameState, PauseOnEscapeOrBackOnlyWhileTheWindowHasTheFocus) {
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 1);
     game.Update(0.016f);
     EXPECT_EQ(game.pause.pushes, 2);
+  });
+}
+
+// A notice fits its box however long the path in it: lines of at most 72 columns, a path too
+// long for one shortened in its middle, its beginning and its file name kept.
+TEST_F(GameState, ANoticeWithAPathLongerThanALineFitsItsBox) {
+  InChild([] {
+    Game game;
+    const std::string path = "/home/player/" + std::string(5000, 'd') + "/farrowdell/settings.dat";
+    game.state.ShowNotice("Could not save the settings to " + path + ": File name too long.");
+    const std::string shown = game.state.GetShownNotice();
+    size_t longest = 0;
+    for (size_t start = 0; start <= shown.size();) {
+      const size_t end = std::min(shown.find('\n', start), shown.size());
+      longest = std::max(longest, end - start);
+      start = end + 1;
+    }
+    EXPECT_LE(longest, 72u) << shown;
+    EXPECT_NE(shown.find("\n/home/player/ddd"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("ddd...ddd"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("ddd/farrowdell/settings.dat:\n"), std::string::npos) << shown;
   });
 }
 

@@ -391,4 +391,18 @@ TEST_F(HeadlessProgram, AFailedSaveFailsTheRun) {
   EXPECT_NE(result.out.find("frames=2 "), std::string::npos);
 }
 
+// A save folder that another program holds is not played on: its saves would be lost.
+TEST_F(HeadlessProgram, ASaveFolderHeldByAnotherProgramIsRefused) {
+  vyr::io::FileSystem fileSystem;
+  SettingsStore holder(&fileSystem, folder_ / "saves");
+  ASSERT_EQ(holder.TakeSaveFolder(), SettingsStore::FolderTaken::Held);
+  const console_test::ProgramResult result =
+      RunHeadlessProgram({"--rom", rom_, "--frames", "2", "--save-dir", folder_ / "saves"});
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_TRUE(result.err.ends_with("farrowdell-headless: save folder '" + folder_ / "saves" +
+                                   "' is in use by another program\n"))
+      << result.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "saves/savedata.dat"));
+}
+
 }  // namespace

@@ -69,6 +69,22 @@ void LoadCraftedSaveData(benchmark::State& state) {
 }
 BENCHMARK(LoadCraftedSaveData)->Unit(benchmark::kMillisecond);
 
+// A savedata.dat of two million empty slots (24 MB): no more than the store's bound is read, so
+// loading it costs what a small file costs.
+void LoadOverfullSaveData(benchmark::State& state) {
+  using test_files::Bytes;
+  SaveFolder save;
+  constexpr uint32_t kSlots = 2000000;
+  Bytes content = Bytes().Block("count", Bytes().Value(kSlots));
+  for (uint32_t i = 0; i < kSlots; ++i) content.Header(vyr::io::HashString("object"), 12);
+  test_files::WriteFileBytes(save.store.GetSaveDataPath(), Bytes().Block("saveSlots", content));
+  for (auto _ : state) {
+    std::vector<SaveSlot> slots;
+    benchmark::DoNotOptimize(save.store.LoadSaveData(slots));
+  }
+}
+BENCHMARK(LoadOverfullSaveData)->Unit(benchmark::kMillisecond);
+
 // The archive's part of a save, without the disk.
 void SerialiseSaveDataToMemory(benchmark::State& state) {
   std::vector<SaveSlot> slots(3, SaveSlot::MakeDefault());

@@ -269,6 +269,10 @@ TEST_F(SaveInterfaceTest, DamagedSaveDataGivesThreeSlotsAndIsKeptBeforeItIsWritt
   for (uint32_t i = 0; i < 3; ++i) three[i].password = 100 + i;
   const std::vector<uint8_t> whole = SaveDataFile(three);
   ASSERT_EQ(whole.size(), 3145u);
+  // Far more slots than the game ever writes: no more than the store's bound is read, and the
+  // three the game uses are what the next save writes.
+  std::vector<SaveSlot> overfull = three;
+  overfull.resize(2000, SaveSlot{});
 
   struct Case {
     const char* name;
@@ -283,6 +287,7 @@ TEST_F(SaveInterfaceTest, DamagedSaveDataGivesThreeSlotsAndIsKeptBeforeItIsWritt
       {"a count of 1 over three slots", SaveDataFile(three, 1), 1, true, false},
       {"a count of 1000", SaveDataFile(three, 1000), 3, true, false},
       {"a count of 0xFFFFFFFF", SaveDataFile(three, 0xFFFFFFFF), 3, true, false},
+      {"2000 slots", SaveDataFile(overfull), 3, true, false},
       {"a count of 0", SaveDataFile({}), 0, true, true},
       {"bytes that are no archive", std::vector<uint8_t>(300, 0xA5), 0, true, true},
       {"one whole slot", SaveDataFile({three[0]}), 1, false, false},
@@ -302,7 +307,8 @@ TEST_F(SaveInterfaceTest, DamagedSaveDataGivesThreeSlotsAndIsKeptBeforeItIsWritt
       EXPECT_EQ(save.GetSlots()[i].serialiseData.size(), 896u) << i;
     }
     const std::vector<std::string> notices = store.TakeNotices();
-    EXPECT_EQ(notices.size(), c.damaged ? 1u : 0u);
+    ASSERT_EQ(notices.size(), c.damaged ? 1u : 0u);
+    EXPECT_EQ(c.bytes.size() > 100000, Contains(notices.empty() ? "" : notices[0], "holds more than 16 save slots"));
     if (!c.writtenAtOnce) {
       EXPECT_EQ(test_files::ReadFileBytes(SaveDataPath()), c.bytes);
       save.SaveCurrentSlot();

@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "game/save_slot.h"
@@ -103,6 +105,7 @@ TEST_F(SettingsFileTest, SavedFilesHoldTheDocumentedBytesAndLoadBack) {
     ExpectSameSettings(loaded, settings);
   }
   EXPECT_EQ(Entries(), std::vector<std::string>{"settings.dat"});
+  EXPECT_TRUE(store_.TakeNotices().empty());
 }
 
 TEST_F(SettingsFileTest, SaveCreatesEveryMissingFolderOfTheDataDirectory) {
@@ -191,6 +194,68 @@ TEST_F(SettingsFileTest, PartialReorderedOrDamagedFilesKeepTheFieldsTheyDoNotHol
   }
 }
 
+// A damaged file gives the defaults for what is not whole or not usable and the rest as stored;
+// the player is told which settings were reset, and the file is kept aside as it was.
+TEST_F(SettingsFileTest, DamagedFilesGiveDefaultsWhereTheyAreNotWholeAndAreKeptAside) {
+  const Settings changed = ChangedSettings();
+  const std::vector<uint8_t> whole = SettingsFile(changed);
+  Settings keyboardAndGamepadDefault = changed;
+  keyboardAndGamepadDefault.keyboardMap = Settings::kDefaultKeyboardMap;
+  keyboardAndGamepadDefault.gamepadMap = Settings::kDefaultGamepadMap;
+  const auto withResolution = [&](int32_t width, int32_t height) {
+    Settings settings = changed;
+    settings.resolution = {width, height};
+    return SettingsFile(settings).Data();
+  };
+  Settings windowDefault = changed;
+  windowDefault.resolution = Settings().resolution;
+  Settings alphaDefault = changed;
+  alphaDefault.scanlineAlpha = Settings().scanlineAlpha;
+  Settings nanAlpha = changed;
+  nanAlpha.scanlineAlpha = std::numeric_limits<float>::quiet_NaN();
+  std::vector<uint8_t> random(402);
+  uint32_t seed = 12345;
+  for (uint8_t& byte : random) byte = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    Settings expected;
+    std::string said;
+  };
+  const Case cases[] = {
+      // Cut inside the keyboard map, after two of its entries.
+      {"cut short to 150 bytes", {whole.begin(), whole.begin() + 150}, keyboardAndGamepadDefault,
+       "is damaged: the game uses the defaults for the keyboard controls and for any setting the file lacks."},
+      {"402 random bytes", random, Settings(), "holds no settings that could be read; the game uses its default "
+                                               "settings."},
+      {"a window of 0 x 0", withResolution(0, 0), windowDefault, "the defaults for the window size and for"},
+      {"a negative window", withResolution(-640, 480), windowDefault, "the defaults for the window size and for"},
+      {"a window of 32767 x 32767", withResolution(32767, 32767), windowDefault, "the defaults for the window size"},
+      {"a scanline strength of NaN", SettingsFile(nanAlpha), alphaDefault, "the defaults for the scanline strength"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(SaveFolder());
+    fs::create_directories(SaveFolder());
+    WriteFileBytes(SettingsPath(), c.bytes);
+    SettingsStore store(&fileSystem_);
+    Settings loaded;
+    ASSERT_TRUE(store.LoadSettings(loaded));
+    ExpectSameSettings(loaded, c.expected);
+    ASSERT_TRUE(store.SaveSettings(loaded));
+    EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile(c.expected).Data());
+    const std::string kept = OnlyEntry("settings.dat.damaged-");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(ReadFileBytes(SaveFolder() + "/" + kept), c.bytes);
+    const std::vector<std::string> notices = store.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].find("The settings file " + SettingsPath() + " "), 0u) << notices[0];
+    EXPECT_NE(notices[0].find(c.said), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("kept as " + SaveFolder() + "/" + kept), std::string::npos) << notices[0];
+  }
+}
+
 using SaveDataFileTest = SaveFolderTest;
 
 TEST_F(SaveDataFileTest, ThreeSlotsHoldTheDocumentedBytesAndLoadBack) {
@@ -235,9 +300,10 @@ TEST_F(SaveDataFileTest, ASaveThatCannotBeWrittenIsSaidAndReported) {
   const std::vector<std::string> notices = store_.TakeNotices();
   ASSERT_EQ(notices.size(), 2u);  // once per kind of failure
   EXPECT_EQ(notices[0], "Could not save the game to " + folder_ / "blocked/farrowdell/savedata.dat" +
-                            ": Not a directory. The game goes on; its next save tries again.");
+                            ": the save folder could not be made (Not a directory). The game goes on; its next "
+                            "save tries again.");
   EXPECT_EQ(notices[1], "Could not save the settings to " + folder_ / "blocked/farrowdell/settings.dat" +
-                            ": Not a directory.");
+                            ": the save folder could not be made (Not a directory).");
   std::vector<SaveSlot> slots;
   EXPECT_FALSE(store_.LoadSaveData(slots));
   EXPECT_EQ(ReadFileBytes(folder_ / "blocked"), std::vector<uint8_t>{1});
@@ -299,6 +365,53 @@ TEST_F(SettingsFileTest, AnInterruptedSaveKeepsThePreviousFile) {
   EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile(Settings()).Data());
   // Only the killed process leaves its temporary file behind; it stands in no one's way.
   EXPECT_EQ(Entries().size(), 2u);
+}
+
+// One store at a time holds the save folder; another one writes nothing while it is held, and
+// leaves alone what a save of the holder has under way. The holder removes the temporary files
+// of saves cut short before it took the folder.
+TEST_F(SettingsFileTest, OneStoreHoldsTheSaveFolderAndAnotherWritesNothing) {
+  fs::create_directories(SaveFolder());
+  const std::string leftover = SaveFolder() + "/savedata.dat.tmp-Ab12Z9";
+  WriteFileBytes(leftover, {1});
+  WriteFileBytes(SettingsPath(), SettingsFile(ChangedSettings()));
+  auto holder = std::make_unique<SettingsStore>(&fileSystem_);
+  ASSERT_EQ(holder->TakeSaveFolder(), SettingsStore::FolderTaken::Held);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(holder->TakeNotices().empty());
+
+  const std::string underWay = SaveFolder() + "/settings.dat.tmp-Cd34Y8";
+  WriteFileBytes(underWay, {2});
+  SettingsStore second(&fileSystem_);
+  EXPECT_EQ(second.TakeSaveFolder(), SettingsStore::FolderTaken::InUse);
+  EXPECT_TRUE(second.IsReadOnly());
+  EXPECT_TRUE(fs::exists(underWay));
+  Settings loaded;
+  ASSERT_TRUE(second.LoadSettings(loaded));
+  ExpectSameSettings(loaded, ChangedSettings());
+  // A damaged file is said, but left where it is for the holder.
+  const std::vector<uint8_t> damaged(300, 0xA5);
+  WriteFileBytes(SaveDataPath(), damaged);
+  std::vector<SaveSlot> slots;
+  EXPECT_TRUE(second.LoadSaveData(slots));
+  EXPECT_FALSE(second.SaveSettings(Settings()));
+  EXPECT_FALSE(second.SaveSaveData({SaveSlot::MakeDefault()}));
+  EXPECT_FALSE(second.HasFailedSave());
+  EXPECT_EQ(second.TakeNotices(),
+            (std::vector<std::string>{
+                "Another Farrowdell is running with the save folder " + SaveFolder() +
+                    ". This one does not save: neither its settings nor the game's progress are written while it runs.",
+                "The save file " + SaveDataPath() +
+                    " holds no save slot that could be read; the game starts from new save slots."}));
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsFile(ChangedSettings()).Data());
+  EXPECT_EQ(ReadFileBytes(SaveDataPath()), damaged);
+  fs::remove(SaveDataPath());
+
+  EXPECT_TRUE(holder->SaveSettings(Settings()));
+  holder.reset();  // lets the folder go
+  SettingsStore third(&fileSystem_);
+  EXPECT_EQ(third.TakeSaveFolder(), SettingsStore::FolderTaken::Held);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"farrowdell.lock", "settings.dat"}));
 }
 
 }  // namespace

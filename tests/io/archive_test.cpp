@@ -181,7 +181,7 @@ TEST(ArchiveRead, DamagedInputEndsTheSearchAndKeepsWhatIsNotThere) {
   }
 }
 
-TEST(ArchiveRead, AFixedArrayWithAnotherCountKeepsItsValues) {
+TEST(ArchiveRead, AFixedArrayIsTakenWholeOrNotAtAll) {
   struct Holder {
     FixedArray<int32_t, 3> values = {7, 8, 9};
     int32_t after = 0;
@@ -208,6 +208,12 @@ TEST(ArchiveRead, AFixedArrayWithAnotherCountKeepsItsValues) {
       {"count 2", Bytes().Block("count", Bytes().Value<uint32_t>(2)).Raw(objects(2)), {7, 8, 9}},
       {"count 4", Bytes().Block("count", Bytes().Value<uint32_t>(4)).Raw(objects(4)), {7, 8, 9}},
       {"no count", objects(3), {7, 8, 9}},
+      // A file cut short after two elements: the first one is not read again in their place.
+      {"two of three objects", Bytes().Block("count", Bytes().Value<uint32_t>(3)).Raw(objects(2)), {7, 8, 9}},
+      {"four objects under count 3", Bytes().Block("count", Bytes().Value<uint32_t>(3)).Raw(objects(4)), {7, 8, 9}},
+      {"an object cut short",
+       Bytes().Block("count", Bytes().Value<uint32_t>(3)).Raw(objects(2)).Block("object", Bytes().Value<int16_t>(1)),
+       {7, 8, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,6 +222,7 @@ TEST(ArchiveRead, AFixedArrayWithAnotherCountKeepsItsValues) {
     reader.archive().Serialise(holder, HashString("H"));
     EXPECT_EQ(holder.values, c.expected);
     EXPECT_EQ(holder.after, 42);
+    EXPECT_EQ(reader.archive().GetDamagedFields().empty(), c.expected[0] == 100);
   }
 }
 
@@ -305,6 +312,25 @@ TEST(ArchiveRead, WorkStaysLinearInTheSizeOfTheInput) {
   }
 }
 
+// A bound on an array's elements bounds the reading work too, however many follow.
+TEST(ArchiveRead, ABoundedArrayReadsNoMoreThanItsBound) {
+  for (const uint32_t elements : {1000u, 100000u}) {
+    SCOPED_TRACE(elements);
+    Bytes content = Bytes().Block("count", Bytes().Value(elements));
+    for (uint32_t i = 0; i < elements; ++i) content.Block("object", Bytes());
+    TempFolder folder;
+    test_files::WriteFileBytes(folder / "many", Bytes().Block("L", content));
+    CountingFile stream;
+    ASSERT_TRUE(stream.Open(folder / "many", File::OpenRead));
+    Archive archive(stream, Archive::In);
+    std::vector<Pair> read;
+    archive.Serialise(read, HashString("L"), 17);
+    EXPECT_EQ(read.size(), 17u);
+    EXPECT_NE(archive.GetFaultCount(), 0u);  // more than the bound
+    EXPECT_LT(stream.GetOperations(), 600u);
+  }
+}
+
 TEST(ArchiveRead, ByteArraysTakeTheirLengthAsFarAsTheBytesGo) {
   auto stored = [](Bytes content) { return Bytes().Block("B", content).Block("after", I32(5)); };
   struct Case {
@@ -333,12 +359,61 @@ TEST(ArchiveRead, ByteArraysTakeTheirLengthAsFarAsTheBytesGo) {
   }
 }
 
-TEST(ArchiveRead, ValuesCutByTheEndOfTheFileKeepTheirMissingBytes) {
-  Reader reader(Bytes().Header(HashString("v"), 14).Value<uint16_t>(0x1234));
-  uint32_t value = 0xAABBCCDD;
-  reader.archive().Serialise(value, HashString("v"));
-  EXPECT_EQ(value, 0xAABB1234u);
-  EXPECT_NE(reader.archive().GetFaultCount(), 0u);
+// A field is never half read: what its damage touched keeps its old value, whole, and is named;
+// a record keeps what its own fields could read.
+TEST(ArchiveRead, DamagedFieldsKeepTheirOldValueWholeAndAreNamed) {
+  struct Size {
+    int32_t width = -1;
+    int32_t height = -2;
+    void Serialise(Archive& archive) {
+      archive.Serialise(width);
+      archive.Serialise(height);
+    }
+  };
+  struct Holder {
+    uint32_t value = 0xAABBCCDD;
+    Size size;
+    Pair pair;
+    void Serialise(Archive& archive) {
+      archive.Serialise(value, HashString("value"));
+      archive.Serialise(size, HashString("size"));
+      archive.Serialise(pair, HashString("pair"));
+    }
+  };
+  const Bytes cutValue = Bytes().Header(HashString("value"), 16).Value<uint16_t>(0x1234);
+  const Bytes cutSize = Bytes().Block("size", I32(640));
+  Bytes cutPairField = Bytes().Block("a", I32(1)).Header(HashString("b"), 16).Value<uint16_t>(7);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    uint32_t value;
+    int32_t width;
+    int32_t a;
+    int32_t b;
+    std::vector<std::string> damaged;
+  };
+  const Case cases[] = {
+      {"a value cut by the end of the file", Bytes().Header(HashString("H"), 40).Raw(cutValue), 0xAABBCCDD, -1, -1, -2,
+       {"value"}},
+      {"a record cut after its first field", Bytes().Header(HashString("H"), 60).Block("value", I32(5)), 5, -1, -1, -2,
+       {}},
+      {"a record's own bytes cut short", Bytes().Block("H", cutSize), 0xAABBCCDD, -1, -1, -2, {"size"}},
+      {"one field of a record cut short", Bytes().Block("H", Bytes().Block("pair", cutPairField)), 0xAABBCCDD, -1, 1,
+       -2, {"b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader reader(c.bytes);
+    Holder holder;
+    reader.archive().Serialise(holder, HashString("H"));
+    EXPECT_EQ(holder.value, c.value);
+    EXPECT_EQ(holder.size.width, c.width);
+    EXPECT_EQ(holder.pair.a, c.a);
+    EXPECT_EQ(holder.pair.b, c.b);
+    std::vector<uint32_t> damaged;
+    for (const std::string& name : c.damaged) damaged.push_back(HashString(name));
+    EXPECT_EQ(reader.archive().GetDamagedFields(), damaged);
+  }
 }
 
 TEST(Archive, MisuseIsFatal) {

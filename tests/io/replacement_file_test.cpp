@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/io/test_files.h"
+#include "tests/support/child_process.h"
 #include "vyr/io/replacement_file.h"
 
 namespace {
@@ -96,6 +99,41 @@ TEST(ReplacementFile, ALinkLeadsToTheFileThatIsReplacedAndStaysALink) {
   EXPECT_EQ(ReadFileBytes(folder / "a/b/target.bin"), (std::vector<uint8_t>{'n', 'e', 'w'}));
   EXPECT_EQ(ReadFileBytes(folder / "a/b/not-yet.bin"), (std::vector<uint8_t>{'n', 'e', 'w'}));
   EXPECT_EQ(EntryCount(folder / "a/b"), 2u);
+}
+
+// What saves cut short left behind goes; names of another pattern, links, folders and the files
+// of other names stay, and so does whatever a link points at.
+TEST(ReplacementFile, LeftoversOfCutShortReplacementsAreRemovedAndNothingElse) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  const std::string path = folder / "data.bin";
+  WriteFileBytes(path, {1});
+  WriteFileBytes(elsewhere / "target", {2});
+  // A replacement whose process died before Commit or Abandon.
+  test_support::RunInChild([&] {
+    ReplacementFile file;
+    std::string reason;
+    if (file.Open(path, reason)) file.Write("new", 3, reason);
+    _exit(0);
+  });
+  ASSERT_EQ(EntryCount(folder.Path()), 2u);
+  for (const char* name : {"data.bin.tmp-Ab12Z9", "data.bin.tmp-000000"}) WriteFileBytes(folder / name, {3});
+  const std::vector<std::string> staying = {"data.bin", "data.bin.tmp-12345", "data.bin.tmp-1234567",
+                                            "data.bin.tmp-12.456", "other.bin.tmp-abcdef", "data.bin.tmp-link00",
+                                            "data.bin.tmp-dir000"};
+  for (size_t i = 1; i < 5; ++i) WriteFileBytes(folder / staying[i], {4});
+  fs::create_symlink(elsewhere / "target", folder / "data.bin.tmp-link00");
+  fs::create_directory(folder / "data.bin.tmp-dir000");
+
+  EXPECT_EQ(ReplacementFile::RemoveLeftovers(path), 3);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = staying;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(ReadFileBytes(elsewhere / "target"), std::vector<uint8_t>{2});
+  EXPECT_EQ(ReadFileBytes(path), std::vector<uint8_t>{1});
 }
 
 }  // namespace

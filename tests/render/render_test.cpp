@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "tests/io/test_files.h"
@@ -90,6 +91,22 @@ TEST_F(Renderer, LocksNestOnOneDeviceContext) {
   renderer().ClearColour();  // still locked once
   renderer().UnlockGLContext();
   EXPECT_EQ(renderer().GetLockCount(), 0);
+}
+
+// A window of no pixels is refused with nothing changed, so nothing sized by the window follows
+// it there; the driver's largest viewport is known, for sizing the window within it.
+TEST_F(Renderer, AWindowOfNoPixelsIsRefusedAndTheLargestViewportIsKnown) {
+  vyr::render::WindowSDL& window = *offscreen_->window;
+  const int32_t width = window.GetClientWidth();
+  const int32_t height = window.GetClientHeight();
+  for (const auto& [w, h] : {std::pair{0, 0}, std::pair{-640, 448}, std::pair{640, 0}}) {
+    EXPECT_FALSE(window.Resize(w, h, true)) << w << " x " << h;
+    EXPECT_EQ(window.GetClientWidth(), width);
+    EXPECT_EQ(window.GetClientHeight(), height);
+  }
+  // Every driver draws at least this much; Mesa's software one, 16384 x 16384.
+  EXPECT_GE(renderer().GetMaxViewportWidth(), 4096);
+  EXPECT_GE(renderer().GetMaxViewportHeight(), 4096);
 }
 
 TEST_F(Renderer, RenderStateModes) {

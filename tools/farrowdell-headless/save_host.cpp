@@ -15,8 +15,13 @@ bool SaveHost::Start(const std::string& directory, Console& console, std::string
     error = "cannot use save folder " + Quoted(directory) + ": " + failure.message();
     return false;
   }
-  console_ = &console;
   store_.emplace(&fileSystem_, directory);
+  // A run never plays on a folder another program holds: what it saved would be lost there.
+  if (store_->TakeSaveFolder() == SettingsStore::FolderTaken::InUse) {
+    error = "save folder " + Quoted(directory) + " is in use by another program";
+    return false;
+  }
+  console_ = &console;
   saves_ = std::make_unique<SaveInterface>(*store_, console, frameLock_);
   saves_->AddWatches(watches_);
   return true;

@@ -15,9 +15,10 @@ struct Console;
 // them, with savedata.dat in a folder of the run's choosing.
 class SaveHost {
  public:
-  // Makes the folder if needed, then loads the slots (or writes new ones). False with a one-line
-  // reason when the folder cannot be made. Problems with the file itself are said on standard
-  // error as they happen. The console outlives this object.
+  // Makes the folder if needed, takes it (see SettingsStore::TakeSaveFolder), then loads the
+  // slots (or writes new ones). False with a one-line reason when the folder cannot be made or
+  // another program holds it. Problems with the file itself are said on standard error as they
+  // happen. The console outlives this object.
   bool Start(const std::string& directory, Console& console, std::string& error);
   // Polls the watched locations; the runner calls it after every frame.
   void Poll() { watches_.Poll(*console_, frameLock_); }

@@ -84,7 +84,7 @@ bool Archive::ReadHeader(uint64_t position, uint64_t end, Tag& tag, uint64_t& si
 }
 
 void Archive::Enter(Tag tag, uint64_t size, uint64_t header, uint64_t end) {
-  if (size < kHeaderSize || size > end - header) ++faults_;
+  if (size < kHeaderSize || size > end - header) ++damage_.met;
   blocks_.push_back(OpenBlock{tag, size, MemoryStream{}, header});
 }
 
@@ -147,26 +147,28 @@ void Archive::Serialise(Stream& source) {
 
 void Archive::Serialise(std::vector<uint8_t>& bytes, Tag tag) {
   if (!PushBlock(tag)) return;
+  const Damage before = damage_;
   int32_t length = direction_ == Out ? static_cast<int32_t>(bytes.size()) : 0;
   Serialise(length, kCountTag);
   if (direction_ == In) {
     bytes.clear();
     const uint64_t left = BytesLeftInBlock();
-    if (length < 0 || static_cast<uint64_t>(length) > left) ++faults_;
+    if (length < 0 || static_cast<uint64_t>(length) > left) ++damage_.met;
     if (length >= 1) bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(length), left));
   }
   if (!bytes.empty()) TransferBytes(bytes.data(), bytes.size());
   PopBlock();
+  Answer(before);
 }
 
 void Archive::TransferBytes(void* bytes, uint64_t count) {
   if (direction_ == Out) {
     Sink().Write(bytes, count);
   } else if (BytesLeftInBlock() < count) {
-    ++faults_;
+    ++damage_.met;
     stream_.Read(bytes, count);
   } else if (stream_.Read(bytes, count) < count) {
-    ++faults_;
+    ++damage_.met;
   }
 }
 
@@ -181,6 +183,15 @@ uint64_t Archive::ReadCount() {
   uint32_t count = 0;
   Serialise(count, kCountTag);
   return count;
+}
+
+bool Archive::Keep(const Damage& before, bool partsMayAnswer, Tag tag) {
+  const uint32_t met = damage_.met - before.met;
+  const uint32_t answered = damage_.answered - before.answered;
+  if (met == 0 || (partsMayAnswer && met == answered)) return true;
+  Answer(before);
+  damaged_.push_back(tag);
+  return false;
 }
 
 void Archive::MoveTo(uint64_t position) {

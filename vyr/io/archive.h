@@ -44,6 +44,9 @@ concept RawValue = std::is_arithmetic_v<T>;
 //
 // A reader counts the damage it meets (GetFaultCount): a block that runs past its parent or the
 // stream, a value or byte array cut short, an array whose count differs from the elements there.
+// A damaged field is never half read: a named value or a fixed array that meets damage keeps the
+// value it had before the load, whole, and its tag is noted (GetDamagedFields); a record keeps
+// what its own fields could read, and is left as it was only for damage to bytes of its own.
 // Reading costs time linear in the stream's size whatever the stream holds.
 class Archive {
  public:
@@ -60,7 +63,9 @@ class Archive {
   Direction GetDirection() const { return direction_; }
   bool IsReading() const { return direction_ == In; }
   // Reading: the pieces of damage met so far.
-  uint32_t GetFaultCount() const { return faults_; }
+  uint32_t GetFaultCount() const { return damage_.met; }
+  // Reading: the tags of the fields left as they were for damage, innermost first.
+  const std::vector<Tag>& GetDamagedFields() const { return damaged_; }
 
   // Writing: always opens the block. Reading: finds the block among the siblings at the current
   // level and enters it; when there is none the position is left where the search began.
@@ -79,22 +84,39 @@ class Archive {
   template <typename T>
     requires Record<T> || RawValue<T>
   void Serialise(T& value, Tag tag) {
+    const Damage atStart = damage_;
     if (!PushBlock(tag)) return;
-    SerialiseElement(value);
+    if (direction_ == Out) {
+      SerialiseElement(value);
+      PopBlock();
+      return;
+    }
+    // A record whose block runs past its parent still has the fields that are there.
+    const Damage entered = damage_;
+    T read = value;
+    SerialiseElement(read);
     PopBlock();
+    const bool whole = Keep(Record<T> ? entered : atStart, Record<T>, tag);
+    Answer(atStart);
+    if (whole) value = std::move(read);
   }
 
-  // A stored count that differs from SIZE leaves the whole array as it was.
+  // Reading takes the "object" blocks in the order they lie, each once; a stored count that
+  // differs from SIZE or from the elements there, or an element cut short, leaves the whole
+  // array as it was.
   template <typename T, size_t SIZE>
   void Serialise(FixedArray<T, SIZE>& array, Tag tag);
 
-  // Reading takes the "object" blocks in the order they lie, each once, up to the stored count;
-  // an element that is cut short is dropped together with everything after it.
+  // Reading takes the "object" blocks in the order they lie, each once, up to the stored count
+  // and never more than maxCount; an element that is cut short is dropped together with
+  // everything after it. Elements past maxCount count as damage and are not looked at. The array
+  // keeps what was whole: a record holding it is not left as it was for this damage.
   template <typename T>
     requires Record<T> || RawValue<T>
-  void Serialise(std::vector<T>& array, Tag tag);
+  void Serialise(std::vector<T>& array, Tag tag, uint64_t maxCount = UINT64_MAX);
 
-  // The length under "count", then the bytes themselves outside any block.
+  // The length under "count", then the bytes themselves outside any block; reading takes the
+  // bytes as far as they go, which a record holding them does not count against itself.
   void Serialise(std::vector<uint8_t>& bytes, Tag tag);
 
  private:
@@ -104,6 +126,19 @@ class Archive {
     MemoryStream content;
     uint64_t headerPosition = 0;
   };
+
+  // Damage met while reading, and how much of it a field answered by keeping its old value.
+  struct Damage {
+    uint32_t met = 0;
+    uint32_t answered = 0;
+  };
+
+  // Reading: whether the field read since the damage stood at before is to be taken: it met no
+  // damage, or (when its parts may answer) its parts answered all of it. Otherwise the field
+  // answers the damage by keeping its old value, and is noted.
+  bool Keep(const Damage& before, bool partsMayAnswer, Tag tag);
+  // Reading: the damage met since before is answered by what was read.
+  void Answer(const Damage& before) { damage_.answered = before.answered + (damage_.met - before.met); }
 
   template <typename T>
   void SerialiseElement(T& element) {
@@ -136,27 +171,45 @@ class Archive {
   Stream& stream_;
   Direction direction_;
   std::vector<OpenBlock> blocks_;
-  uint32_t faults_ = 0;
+  Damage damage_;
+  std::vector<Tag> damaged_;
 };
 
 template <typename T, size_t SIZE>
 void Archive::Serialise(FixedArray<T, SIZE>& array, Tag tag) {
+  const Damage before = damage_;
   if (!PushBlock(tag)) return;
   if (direction_ == Out) {
     uint32_t count = SIZE;
     Serialise(count, kCountTag);
-  } else if (ReadCount() != SIZE) {
-    ++faults_;
+    for (T& element : array) Serialise(element, kObjectTag);
     PopBlock();
     return;
   }
-  for (T& element : array) Serialise(element, kObjectTag);
+  FixedArray<T, SIZE> read = array;
+  if (ReadCount() == SIZE) {
+    uint64_t cursor = 0;
+    uint64_t end = 0;
+    ChildRange(cursor, end);
+    for (T& element : read) {
+      if (!FindForward(kObjectTag, cursor, true)) {
+        ++damage_.met;  // fewer elements than the count
+        break;
+      }
+      SerialiseElement(element);
+      PopBlock();
+    }
+    if (FindForward(kObjectTag, cursor, false)) ++damage_.met;  // more than the count
+  } else {
+    ++damage_.met;
+  }
   PopBlock();
+  if (Keep(before, false, tag)) array = read;
 }
 
 template <typename T>
   requires Record<T> || RawValue<T>
-void Archive::Serialise(std::vector<T>& array, Tag tag) {
+void Archive::Serialise(std::vector<T>& array, Tag tag, uint64_t maxCount) {
   if (!PushBlock(tag)) return;
   if (direction_ == Out) {
     uint32_t count = static_cast<uint32_t>(array.size());
@@ -167,25 +220,28 @@ void Archive::Serialise(std::vector<T>& array, Tag tag) {
   }
   // One pass over the children: a count far above what the block holds, or a block of unknown
   // children, costs no more than the block's length.
-  const uint64_t stored = ReadCount();
+  const Damage before = damage_;
+  const uint64_t stored = std::min(ReadCount(), maxCount);
   array.clear();
   uint64_t cursor = 0;
   uint64_t end = 0;
   ChildRange(cursor, end);
   while (array.size() < stored) {
-    const uint32_t faultsBefore = faults_;
+    const uint32_t faultsBefore = damage_.met;
     if (!FindForward(kObjectTag, cursor, true)) {
-      ++faults_;  // fewer elements than the count
+      ++damage_.met;  // fewer elements than the count
       break;
     }
     T element{};
     SerialiseElement(element);
     PopBlock();
-    if (faults_ != faultsBefore) break;
+    if (damage_.met != faultsBefore) break;
     array.push_back(std::move(element));
   }
-  if (array.size() == stored && FindForward(kObjectTag, cursor, false)) ++faults_;  // more than the count
+  // More elements than the count, or than the bound.
+  if (array.size() == stored && FindForward(kObjectTag, cursor, false)) ++damage_.met;
   PopBlock();
+  Answer(before);
 }
 
 }  // namespace vyr::io

@@ -1,15 +1,19 @@
 #include "vyr/io/replacement_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace vyr::io {
 
@@ -17,6 +21,19 @@ namespace {
 
 // The limit the system itself puts on a chain of links.
 constexpr int kMaxLinkHops = 40;
+
+// What Open puts after the final file's name: the mark, then mkostemp's six letters and digits.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryUniqueLength = 6;
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view finalName) {
+  if (!name.starts_with(finalName)) return false;
+  name.remove_prefix(finalName.size());
+  if (!name.starts_with(kTemporaryMark)) return false;
+  name.remove_prefix(kTemporaryMark.size());
+  return name.size() == kTemporaryUniqueLength &&
+         std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 std::string FolderOf(const std::string& path) {
   const std::string folder = std::filesystem::path(path).parent_path().string();
@@ -57,6 +74,27 @@ bool ReplacementFile::FollowLinks(const std::string& path, std::string& target, 
   return false;
 }
 
+int ReplacementFile::RemoveLeftovers(const std::string& path) {
+  std::string target;
+  std::string reason;
+  if (!FollowLinks(path, target, reason)) return 0;
+  const std::string finalName = std::filesystem::path(target).filename().string();
+  // Names are read and files removed in the one folder opened here, even if it is moved meanwhile.
+  DIR* folder = opendir(FolderOf(target).c_str());
+  if (folder == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(folder)) {
+    struct stat status;
+    if (IsTemporaryNameOf(entry->d_name, finalName) &&
+        fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+        unlinkat(dirfd(folder), entry->d_name, 0) == 0) {
+      ++removed;
+    }
+  }
+  closedir(folder);
+  return removed;
+}
+
 bool ReplacementFile::Open(const std::string& path, std::string& reason) {
   Abandon();
   if (!FollowLinks(path, final_, reason)) return false;
@@ -79,7 +117,7 @@ bool ReplacementFile::Open(const std::string& path, std::string& reason) {
     return false;
   }
 
-  std::string pattern = final_ + ".tmp-XXXXXX";
+  std::string pattern = final_ + std::string(kTemporaryMark) + std::string(kTemporaryUniqueLength, 'X');
   descriptor_ = mkostemp(pattern.data(), O_CLOEXEC);
   if (descriptor_ < 0) {
     reason = SystemReason();

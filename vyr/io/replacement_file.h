@@ -38,6 +38,12 @@ class ReplacementFile {
   // a chain that does not end.
   static bool FollowLinks(const std::string& path, std::string& target, std::string& reason);
 
+  // Removes the temporary files that replacements of the path (after its links) left when they
+  // were cut short: regular files named as Open names them, nothing else, never through a link.
+  // Only for a caller that knows no replacement of the path is under way (see SettingsStore's
+  // lock on its folder). Returns how many were removed.
+  static int RemoveLeftovers(const std::string& path);
+
  private:
   std::string final_;
   std::string temporary_;

@@ -41,19 +41,28 @@ bool Volume::FileDelete(std::string_view path) {
   return fs::remove(normalised, error);
 }
 
-void Volume::DirectoryCreate(std::string_view path) {
+bool Volume::DirectoryCreate(std::string_view path, std::string* reason) {
   const std::string normalised = NormalisePath(path);
   std::string prefix;
   size_t pieceStart = 0;
+  std::error_code failure;
   for (;;) {
     const size_t separator = normalised.find('/', pieceStart);
     prefix.append(normalised, pieceStart, separator == std::string::npos ? std::string::npos : separator - pieceStart);
     std::error_code error;
-    if (!prefix.empty() && !fs::is_directory(prefix, error)) fs::create_directory(prefix, error);
+    if (!prefix.empty() && !fs::is_directory(prefix, error)) {
+      fs::create_directory(prefix, error);
+      if (error) failure = error;
+    }
     if (separator == std::string::npos) break;
     prefix.push_back('/');
     pieceStart = separator + 1;
   }
+  std::error_code error;
+  if (fs::is_directory(normalised, error)) return true;
+  if (!failure) failure = error ? error : std::make_error_code(std::errc::not_a_directory);
+  if (reason != nullptr) *reason = failure.message();
+  return false;
 }
 
 bool Volume::FileCopy(std::string_view source, std::string_view destination) {

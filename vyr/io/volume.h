@@ -27,8 +27,9 @@ class Volume {
   static bool FileExists(std::string_view path);
   static bool DirectoryExists(std::string_view path);
   static bool FileDelete(std::string_view path);
-  // Creates every missing level of the path.
-  static void DirectoryCreate(std::string_view path);
+  // Creates every missing level of the path. False when the path is not a directory afterwards,
+  // with the system's reason for the last level that could not be made.
+  static bool DirectoryCreate(std::string_view path, std::string* reason = nullptr);
   // False when either file does not open or a chunk is not read or written in full; the
   // destination may then be left partly written.
   static bool FileCopy(std::string_view source, std::string_view destination);

@@ -24,6 +24,10 @@ class Renderer {
 
   virtual bool Initialise() = 0;
   virtual void OnResize(int32_t width, int32_t height) = 0;
+  // The largest viewport the driver draws into; a window beyond it is not drawn whole, or
+  // brings the driver down.
+  virtual int32_t GetMaxViewportWidth() const = 0;
+  virtual int32_t GetMaxViewportHeight() const = 0;
   // Loads the matrix as the model-view matrix.
   virtual void SetMatrix(const Matrix4& matrix) = 0;
   virtual const Matrix4& GetProjectionMatrix() const = 0;

@@ -42,6 +42,10 @@ RendererOpenGL::RendererOpenGL(DeviceContext deviceContext)
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   glBlendFunc(GL_ONE, GL_ONE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  GLint maxViewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+  maxViewport_[0] = maxViewport[0];
+  maxViewport_[1] = maxViewport[1];
   UnlockGLContext();
 
   vyr::debug::log << "OpenGL vendor: " << DriverString(GL_VENDOR) << vyr::debug::end;

@@ -18,6 +18,8 @@ class RendererOpenGL : public Renderer {
 
   bool Initialise() override { return true; }
   void OnResize(int32_t, int32_t) override {}
+  int32_t GetMaxViewportWidth() const override { return maxViewport_[0]; }
+  int32_t GetMaxViewportHeight() const override { return maxViewport_[1]; }
   void SetMatrix(const Matrix4& matrix) override;
   const Matrix4& GetProjectionMatrix() const override { return projection_; }
   void LockGLContext(DeviceContext deviceContext) override;
@@ -52,6 +54,7 @@ class RendererOpenGL : public Renderer {
   DeviceContext lockedDeviceContext_;
   int32_t lockCount_ = 0;
   Matrix4 projection_;
+  int32_t maxViewport_[2] = {0, 0};  // as the driver reports it when the context is made
 };
 
 }  // namespace vyr::render

@@ -41,7 +41,7 @@ class Window {
   // Handles every pending message; false once a quit message was among them.
   virtual bool PumpMessages() = 0;
   // Gives the client area this size, centred on the primary display; with a frame around it when
-  // adjustForBorders.
+  // adjustForBorders. False, with nothing changed, for a size below one pixel.
   virtual bool Resize(int32_t width, int32_t height, bool adjustForBorders) = 0;
   virtual bool SetFullscreen(bool on, int32_t displayIndex) = 0;
   virtual void SetTitle(const std::string& text) = 0;

@@ -114,8 +114,9 @@ bool WindowSDL::PumpMessages() {
 
 // Centring the client area centres the window to within half a frame, which the window manager
 // adds when there is one (adjustForBorders has nothing more to do). In full screen the size is
-// kept for the window that leaving full screen brings back.
+// kept for the window that leaving full screen brings back. A window of no pixels does not exist.
 bool WindowSDL::Resize(int32_t width, int32_t height, bool) {
+  if (width < 1 || height < 1) return false;
   clientWidth_ = width;
   clientHeight_ = height;
   SDL_SetWindowSize(window_, width, height);
