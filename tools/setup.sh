@@ -10,7 +10,8 @@ packages=(
   clang libclang-rt-14-dev
   gcc-m68k-linux-gnu binutils-m68k-linux-gnu z80asm qemu-user
   fonts-dejavu-core fonts-urw-base35
-  xvfb xauth xdotool imagemagick sox
+  xvfb xauth xdotool x11-utils imagemagick sox
+  debhelper lintian desktop-file-utils appstream faketime
 )
 
 missing=()
