@@ -43,6 +43,10 @@ function(farrowdell_profile_guided target)
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFARROWDELL_PGO=OFF -DBUILD_TESTING=OFF
                -DFARROWDELL_PGO_GENERATE=${pgo_dir}/profile
                -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER} -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+               # Compiled as this build compiles it (a package build's flags), or the profile
+               # would not match the code it is used on.
+               "-DCMAKE_C_FLAGS=${CMAKE_C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CMAKE_CXX_FLAGS}"
+               "-DCMAKE_EXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}"
                -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}
                -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target farrowdell-headless
