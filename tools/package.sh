@@ -63,7 +63,7 @@ cp "$work"/first/*.deb "$work"/first/*.changes "$work"/first/*.buildinfo "$out"/
 ls -l "$out"
 
 echo "== lintian"
-lintian --fail-on error,warning --info --display-info "$out"/*.changes
+lintian --fail-on error,warning --display-info "$out"/*.changes
 
 if [ $check_reproducible -eq 1 ]; then
   # Another folder (another length of path too), another time, another time zone.
