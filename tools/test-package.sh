@@ -37,9 +37,11 @@ FARROWDELL_INSTALLED_PREFIX=/usr build/release/tests/install/installed_tree_test
   fail "installed tree tests"
 
 echo "== farrowdell-headless from PATH: the attract run"
-[ "$(command -v farrowdell-headless)" = /usr/games/farrowdell-headless ] || fail "farrowdell-headless is not on PATH"
-last=$(cd "$run" && env -i PATH="/usr/bin:/bin:/usr/games" farrowdell-headless --frames 3600 | tail -n 1) ||
-  fail "the attract run"
+# A player's PATH as Debian's /etc/profile gives it (root's has no games folder).
+player_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+[ "$(PATH=$player_path command -v farrowdell-headless)" = /usr/games/farrowdell-headless ] ||
+  fail "farrowdell-headless is not on a player's PATH"
+last=$(cd "$run" && env -i PATH="$player_path" farrowdell-headless --frames 3600 | tail -n 1) || fail "the attract run"
 expected=$(build/release/tools/farrowdell-headless/farrowdell-headless --frames 3600 | tail -n 1)
 [ "$last" = "$expected" ] || fail "the attract run gave '$last', the build tree's '$expected'"
 man -w farrowdell >/dev/null && man -w farrowdell-headless >/dev/null || fail "man does not find the pages"
@@ -48,6 +50,7 @@ echo "== Purging"
 apt_get purge farrowdell >/dev/null
 # Every file is gone; a folder that is still there belongs to another package.
 while IFS= read -r path; do
+  [ "$path" = /. ] && continue
   if [ -L "$path" ] || [ -f "$path" ]; then
     fail "left after purge: $path"
   elif [ -d "$path" ] && ! dpkg-query -S "$path" >/dev/null 2>&1; then

@@ -175,7 +175,7 @@ TEST_F(InstalledTree, ProgramFindsItsDataShowsItsClassAndIconPlaysAndWritesNothi
   const auto programBefore = fs::last_write_time(Program("farrowdell"));
 
   // A fresh home with nothing set but HOME: the save folder is the default one below it.
-  PlaySession session("installed", Program("farrowdell").string());
+  PlaySession session(std::getenv("FARROWDELL_INSTALLED_PREFIX") ? "package" : "installed", Program("farrowdell").string());
   const fs::path home = session.Folder() / "home";
   fs::create_directories(home);
   ASSERT_TRUE(session.Start({"HOME=" + home.string(), "XDG_DATA_HOME", "XDG_STATE_HOME"}));
