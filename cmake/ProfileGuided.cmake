@@ -74,7 +74,7 @@ function(farrowdell_profile_guided target)
   add_dependencies(${target} ${target}_profile)
 
   # The profile's folders are this build's paths: recorded with the other options in the debug
-  # information they would make two builds of the same source in two folders differ.
+  # information, they would make two builds of the same source in two folders differ.
   target_compile_options(${target} PRIVATE -fprofile-use -fprofile-partial-training -fprofile-dir=${pgo_dir}/profile
                                            ${pgo_naming} -Wno-missing-profile -gno-record-gcc-switches)
   get_target_property(sources ${target} SOURCES)
