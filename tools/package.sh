@@ -31,8 +31,10 @@ out=build/package
 work=$(mktemp -d /tmp/farrowdell-package-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# A commit of the tracked files as they are now (HEAD itself when nothing changed).
-snapshot=$(git stash create)
+# A commit of the tracked files as they are now (HEAD itself when nothing changed), made without
+# touching the work tree, the index or the stash list; named so that it needs no identity of the
+# person running this.
+snapshot=$(git -c user.name=tools/package.sh -c user.email=package@farrowdell.example stash create)
 snapshot=${snapshot:-HEAD}
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
