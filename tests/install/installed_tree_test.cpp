@@ -107,7 +107,7 @@ TEST_F(InstalledTree, HoldsTheProgramsTheirDataAndWhatTheDesktopLooksFor) {
   for (const fs::path& file : files) EXPECT_TRUE(fs::is_regular_file(file)) << file;
   EXPECT_EQ(fs::file_size(Data() / "bin/FARROWDL_MD_1_0.BIN"), 4u << 20);
 
-  // Each icon of the theme at its size, with see-through corners round the medallion.
+  // Each icon of the theme at its size.
   for (const int size : IconSizes()) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     const Picture icon = test_support::LoadPicture(prefix_ / "share/icons/hicolor" / name / "apps" / (kAppId + ".png"));
