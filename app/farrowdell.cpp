@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kTitle = "FARROWDELL";
 constexpr const char* kBackgroundFile = "/emu_bg.png";
+constexpr const char* kIconFile = "icons/farrowdell.png";
 
 // The world's origin at the centre of a window of this size: the camera sits at its bottom-left
 // corner, just in front of the background.
@@ -55,6 +56,7 @@ bool Farrowdell::Initialise() {
   // Before anything is loaded: a second program on the folder must not write what it read.
   settingsStore_->TakeSaveFolder();
 
+  vyr::render::WindowSDL::SetWindowClass(FARROWDELL_WINDOW_CLASS, FARROWDELL_APP_ID);
   if (!vyr::render::WindowSDL::IsDisplayAvailable()) {
     vyr::debug::PrintLine("Farrowdell needs a desktop session (X11 or Wayland) to open its window; "
                           "farrowdell-headless plays the game without one.");
@@ -62,6 +64,7 @@ bool Farrowdell::Initialise() {
   }
   window_ = std::make_unique<vyr::render::WindowSDL>(kTitle, settings_.resolution.width, settings_.resolution.height,
                                                       false);
+  if (!window_->SetIcon(kIconFile)) vyr::debug::PrintLine(std::string("Could not load the window's icon ") + kIconFile);
   renderer_ = std::make_unique<vyr::render::RendererOpenGL>(window_->GetDeviceContext());
   const int32_t width = window_->GetClientWidth();
   const int32_t height = window_->GetClientHeight();

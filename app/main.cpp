@@ -6,12 +6,17 @@
 
 namespace {
 
-// Data files are opened relative to the install folder, the executable's own folder, however
-// the program was started.
-void EnterInstallFolder() {
+// Data files are opened relative to the data folder, found from the executable's own folder
+// however the program was started: an installed tree keeps it at FARROWDELL_DATA_FROM_PROGRAM
+// from there (games/ to share/games/farrowdell/), the build tree beside the executable. The
+// program only reads there; what it writes goes to the user's folders.
+void EnterDataFolder() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) std::filesystem::current_path(executable.parent_path(), error);
+  if (error) return;
+  const std::filesystem::path installed = executable.parent_path() / FARROWDELL_DATA_FROM_PROGRAM;
+  std::filesystem::current_path(std::filesystem::is_directory(installed, error) ? installed : executable.parent_path(),
+                                error);
 }
 
 }  // namespace
@@ -20,7 +25,7 @@ void EnterInstallFolder() {
 // desktop session to show the window in).
 int main() {
   vyr::debug::InstallCrashHandler();
-  EnterInstallFolder();
+  EnterDataFolder();
   Farrowdell application;
   return vyr::framework::RunApplication(application) ? 0 : 1;
 }

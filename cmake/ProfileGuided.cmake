@@ -40,9 +40,13 @@ function(farrowdell_profile_guided target)
   ExternalProject_Add(${target}_instrumented
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${pgo_dir}/build
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFARROWDELL_PGO=OFF
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFARROWDELL_PGO=OFF -DBUILD_TESTING=OFF
                -DFARROWDELL_PGO_GENERATE=${pgo_dir}/profile
                -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER} -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+               # Compiled as this build compiles it (a package build's flags), or the profile
+               # would not match the code it is used on.
+               "-DCMAKE_C_FLAGS=${CMAKE_C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CMAKE_CXX_FLAGS}"
+               "-DCMAKE_EXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}"
                -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}
                -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target farrowdell-headless
@@ -69,8 +73,10 @@ function(farrowdell_profile_guided target)
   add_dependencies(${target}_profile ${target}_instrumented)
   add_dependencies(${target} ${target}_profile)
 
+  # The profile's folders are this build's paths: recorded with the other options in the debug
+  # information, they would make two builds of the same source in two folders differ.
   target_compile_options(${target} PRIVATE -fprofile-use -fprofile-partial-training -fprofile-dir=${pgo_dir}/profile
-                                           ${pgo_naming} -Wno-missing-profile)
+                                           ${pgo_naming} -Wno-missing-profile -gno-record-gcc-switches)
   get_target_property(sources ${target} SOURCES)
   set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS ${stamp})
 endfunction()

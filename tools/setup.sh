@@ -10,7 +10,8 @@ packages=(
   clang libclang-rt-14-dev
   gcc-m68k-linux-gnu binutils-m68k-linux-gnu z80asm qemu-user
   fonts-dejavu-core fonts-urw-base35
-  xvfb xauth xdotool imagemagick sox pulseaudio pulseaudio-utils
+  xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
+  debhelper lintian desktop-file-utils appstream
 )
 
 missing=()

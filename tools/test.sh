@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds from scratch where needed and runs every test: all of them in
-# the Release build, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# the Release build, the Debian package built, installed, played and purged, the unit tests
+# again under AddressSanitizer + UndefinedBehaviorSanitizer,
 # the emulation threads under ThreadSanitizer, then each fuzz target for 40 seconds (libFuzzer,
 # clang, with both sanitizers; an input that takes over 10 seconds counts as a hang).
 set -euo pipefail
@@ -17,6 +18,12 @@ done
 
 echo "== Release: every test"
 ctest --test-dir build/release -j "$jobs" --output-on-failure || status=1
+echo "== The Debian package: built, checked by lintian, installed, played, purged"
+if tools/package.sh -j "$jobs"; then
+  tools/test-package.sh || status=1
+else
+  status=1
+fi
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: unit tests"
 ctest --test-dir build/asan -L unit -j "$jobs" --output-on-failure || status=1
 

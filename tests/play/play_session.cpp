@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kProgram = FARROWDELL_PROGRAM;
 const std::string kSnapshots = FARROWDELL_SNAPSHOTS;
 
 std::vector<std::string> ReportsIn(const fs::path& folder) {
@@ -34,7 +33,10 @@ void PutLittle(std::ofstream& file, uint32_t value, int bytes) {
 
 }  // namespace
 
-PlaySession::PlaySession(std::string name) : name_(std::move(name)) { fs::create_directories(kSnapshots); }
+PlaySession::PlaySession(std::string name, std::string program)
+    : name_(std::move(name)), programPath_(std::move(program)) {
+  fs::create_directories(kSnapshots);
+}
 
 PlaySession::~PlaySession() {
   program_.reset();
@@ -42,7 +44,7 @@ PlaySession::~PlaySession() {
 }
 
 std::vector<std::string> PlaySession::CrashReports() const {
-  std::vector<std::string> reports = ReportsIn(fs::path(kProgram).parent_path());
+  std::vector<std::string> reports = ReportsIn(fs::path(programPath_).parent_path());
   for (const std::string& report : ReportsIn(SaveFolder())) reports.push_back(report);
   return reports;
 }
@@ -55,7 +57,7 @@ bool PlaySession::Start(const std::vector<std::string>& environment) {
                                    "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (folder_ / "sound.raw"),
                                    "WAYLAND_DISPLAY"};
   entries.insert(entries.end(), environment.begin(), environment.end());
-  program_ = std::make_unique<test_support::BackgroundProcess>(std::vector<std::string>{kProgram}, entries,
+  program_ = std::make_unique<test_support::BackgroundProcess>(std::vector<std::string>{programPath_}, entries,
                                                                folder_ / "output.txt");
   return program_->IsRunning();
 }
@@ -76,6 +78,8 @@ void PlaySession::HoldKey(const std::string& key, double seconds) {
   Wait(seconds);
   test_support::RunCommand({"xdotool", "keyup", key}, {xvfb_->Environment()});
 }
+
+std::string PlaySession::DisplayEnvironment() const { return xvfb_->Environment(); }
 
 void PlaySession::MovePointer(int x, int y) {
   test_support::RunCommand({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}, {xvfb_->Environment()});

@@ -21,7 +21,8 @@ class PlaySession {
   static constexpr int kScreenWidth = 1280;
   static constexpr int kScreenHeight = 720;
 
-  explicit PlaySession(std::string name);
+  // The program is the build tree's unless another (an installed one) is named.
+  explicit PlaySession(std::string name, std::string program = FARROWDELL_PROGRAM);
   ~PlaySession();
 
   // Starts the X server and the program, with the environment entries given added to the
@@ -33,6 +34,8 @@ class PlaySession {
   // released at once could fall between two of the program's polls.
   void HoldKey(const std::string& key, double seconds);
   static void Wait(double seconds);
+  // "DISPLAY=:N" of the session's X server, for tools run against it.
+  std::string DisplayEnvironment() const;
   // Moves the pointer to a place of the screen.
   void MovePointer(int x, int y);
   // The whole screen, kept as snapshots/play/<name>-<what>.png.
@@ -62,6 +65,7 @@ class PlaySession {
   std::string SnapshotPath(const std::string& file) const;
 
   std::string name_;
+  std::string programPath_;
   test_files::TempFolder folder_;
   std::unique_ptr<test_support::Xvfb> xvfb_;
   std::unique_ptr<test_support::BackgroundProcess> program_;

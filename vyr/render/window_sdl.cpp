@@ -1,7 +1,9 @@
 #include "vyr/render/window_sdl.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_syswm.h>
+#include <stdlib.h>
 
 #include "vyr/debug/debug.h"
 
@@ -49,6 +51,11 @@ bool WindowSDL::IsDisplayAvailable() {
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return false;
+}
+
+void WindowSDL::SetWindowClass(const std::string& x11Class, const std::string& waylandAppId) {
+  setenv("SDL_VIDEO_X11_WMCLASS", x11Class.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", waylandAppId.c_str(), 0);
 }
 
 WindowSDL::WindowSDL(const std::string& title, int32_t width, int32_t height, bool fullscreen) {
@@ -148,6 +155,14 @@ bool WindowSDL::SetFullscreen(bool on, int32_t displayIndex) {
 }
 
 void WindowSDL::SetTitle(const std::string& text) { SDL_SetWindowTitle(window_, text.c_str()); }
+
+bool WindowSDL::SetIcon(const std::string& path) {
+  SDL_Surface* icon = IMG_Load(path.c_str());
+  if (icon == nullptr) return false;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
 
 void WindowSDL::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 

@@ -18,6 +18,11 @@ class WindowSDL : public Window {
   // display is told apart from a failure to make the window; the subsystem it started stays for
   // the window.
   static bool IsDisplayAvailable();
+  // The window's class on X11, which a desktop entry's StartupWMClass names, and its application
+  // id on Wayland, which names the desktop entry itself: SDL takes both when its video subsystem
+  // starts, so they are set before IsDisplayAvailable. What the environment already says
+  // (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS) stays.
+  static void SetWindowClass(const std::string& x11Class, const std::string& waylandAppId);
 
   // Starts SDL's video subsystem unless it runs (it then runs to the end of the process) and
   // shows the window, framed and centred on display 0, or full screen at display 0's size.
@@ -35,6 +40,8 @@ class WindowSDL : public Window {
   bool Resize(int32_t width, int32_t height, bool adjustForBorders) override;
   bool SetFullscreen(bool on, int32_t displayIndex) override;
   void SetTitle(const std::string& text) override;
+  // The icon the desktop shows for the window, from a picture file; false when it does not load.
+  bool SetIcon(const std::string& path);
   void ShowCursor(bool show) override;
   bool IsActive() override;
   DeviceContext GetDeviceContext() override { return window_; }
