@@ -58,6 +58,8 @@ class Farrowdell : public vyr::framework::Application {
   void FollowClientSize();
   // Each notice the settings store has for the player, shown by the game state.
   void ShowNotices();
+  // Tells of the crash reports that runs since the last start left.
+  void AnnounceCrashReports();
 
   // Declared so that, should they outlive Shutdown, each goes before what it uses.
   Settings settings_;

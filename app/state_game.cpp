@@ -15,7 +15,6 @@ using vyr::input::Key;
 
 namespace {
 
-constexpr const char* kNoticeTitle = "Settings and Saves";
 constexpr size_t kNoticeColumns = 72;
 
 std::string FormatRate(float rate) {
@@ -112,15 +111,15 @@ void StateGame::FollowHolds() {
   }
 }
 
-void StateGame::ShowNotice(const std::string& text) {
-  notices_.push_back(text);
+void StateGame::ShowNotice(const std::string& text, const char* title) {
+  notices_.push_back({title, text});
   if (notice_ == nullptr) ShowNextNotice();
 }
 
 void StateGame::ShowNextNotice() {
   if (!notices_.empty()) {
     notice_ = std::make_unique<vyr::gui::MessageBox>(
-        kNoticeTitle, WrapText(notices_.front(), kNoticeColumns), vyr::gui::MessageBox::Ok,
+        notices_.front().title, WrapText(notices_.front().text, kNoticeColumns), vyr::gui::MessageBox::Ok,
         [this](vyr::gui::MessageBox& box, vyr::gui::MessageBox::ButtonType) {
           gui_->RemoveWindow(&box);
           gui_->DeferDelete(std::move(notice_));

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "vyr/debug/debug.h"
+#include "vyr/debug/signal_stack.h"
 
 namespace vyr::thread {
 
@@ -47,6 +48,8 @@ void* Thread::Start(void* self) {
   pthread_setname_np(pthread_self(), shortName);
   currentName = thread->name_.c_str();
   thread->threadId_ = static_cast<uint32_t>(syscall(SYS_gettid));
+  // A thread that overflows its stack still runs the crash handler, on this one.
+  const vyr::debug::AlternateSignalStack signalStack;
   thread->Entry();
   return nullptr;
 }

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/io/test_files.h"
+#include "tests/support/child_process.h"
+#include "vyr/debug/crash_folder.h"
+#include "vyr/debug/crash_handler.h"
+#include "vyr/debug/crash_values.h"
+#include "vyr/debug/debug.h"
+#include "vyr/debug/forced_crash.h"
+#include "vyr/thread/thread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ChildResult;
+
+using vyr::debug::forced_crash::CrashByWritingNowhere;
+using vyr::debug::forced_crash::RecurseWithoutEnd;
+
+class OverflowingThread : public vyr::thread::Thread {
+ public:
+  OverflowingThread() : Thread("Overflowing") {}
+
+ protected:
+  void Entry() override { RecurseWithoutEnd(0); }
+};
+
+std::string ReadText(const fs::path& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+// A process whose crash handler reports into a state folder of the test's own.
+class CrashReport : public ::testing::Test {
+ protected:
+  fs::path Folder() const { return state_.Path() / "farrowdell/crashes"; }
+
+  // Runs the body in a child with the handler installed; standard output and error are captured
+  // (the helper says where the report is on standard error).
+  ChildResult CrashInChild(const std::function<void()>& body) {
+    return test_support::RunCapturingChild(
+        [&] {
+          setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
+          vyr::debug::InstallCrashHandler();
+          body();
+        },
+        true);
+  }
+
+  std::vector<fs::path> Reports() const {
+    static const std::regex kName(R"(.+_\d{8}_\d{6}(_\d+)?\.dmp)");
+    std::vector<fs::path> reports;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(Folder(), error)) {
+      if (std::regex_match(entry.path().filename().string(), kName)) reports.push_back(entry.path());
+    }
+    std::sort(reports.begin(), reports.end());
+    return reports;
+  }
+
+  // The one report a single crash left.
+  std::string OnlyReport() const {
+    const std::vector<fs::path> reports = Reports();
+    EXPECT_EQ(reports.size(), 1u);
+    return reports.empty() ? std::string() : ReadText(reports.front());
+  }
+
+  // The part of a report about the thread whose heading holds the text: from the heading to the
+  // next empty line.
+  static std::string ThreadSection(const std::string& report, const std::string& text) {
+    for (size_t start = 0; (start = report.find("\nthread ", start)) != std::string::npos;) {
+      const size_t headingEnd = report.find('\n', start + 1);
+      if (report.substr(start, headingEnd - start).find(text) != std::string::npos) {
+        return report.substr(start + 1, report.find("\n\n", start + 1) - start - 1);
+      }
+      start = headingEnd;
+    }
+    return {};
+  }
+
+  test_files::TempFolder state_;
+};
+
+TEST_F(CrashReport, NamesFromTheUtcTimeWithASerialForTheSameSecond) {
+  struct Case {
+    int64_t seconds;
+    int serial;
+    const char* name;
+  };
+  const Case cases[] = {
+      {1772442303, 1, "farrowdell_20260302_090503.dmp"},  // 09:05:03 UTC, 2 March 2026
+      {1797244015, 1, "farrowdell_20261214_102655.dmp"},  // 10:26:55 UTC, 14 December 2026
+      {951782400, 1, "farrowdell_20000229_000000.dmp"},   // a leap day
+      {1772442303, 2, "farrowdell_20260302_090503_2.dmp"},
+      {1772442303, 13, "farrowdell_20260302_090503_13.dmp"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vyr::debug::CrashReportName("farrowdell", c.seconds, c.serial), c.name);
+}
+
+// The main thread faults while another thread waits: the report names the crashed thread and
+// holds both with registers and symbolised stacks, the fault and its mapping, the build, the
+// registered values and the lines logged; the process still ends by its signal, and the next
+// start hears of the report once.
+TEST_F(CrashReport, FaultLeavesAReportOfEveryThread) {
+  const ChildResult crash = CrashInChild([] {
+    static const uint32_t kAnswer = 0x1234;
+    static const uint8_t kScene = 2;
+    static const char* const kScenes[] = {"none", "boot", "title"};
+    vyr::debug::ShowInCrashReports("answer", kAnswer, vyr::debug::CrashValueFormat::Hex);
+    vyr::debug::ShowInCrashReports("scene", kScene, vyr::debug::CrashValueFormat::Decimal, kScenes);
+    vyr::debug::PrintLine("a line logged before the crash");
+    std::atomic<bool> waiting{false};
+    std::thread waiter([&waiting] {
+      pthread_setname_np(pthread_self(), "waiter");
+      waiting = true;
+      pause();
+    });
+    while (!waiting) std::this_thread::yield();
+    CrashByWritingNowhere();
+    waiter.join();
+  });
+  ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
+  EXPECT_EQ(WTERMSIG(crash.status), SIGSEGV);
+
+  const std::string report = OnlyReport();
+  EXPECT_NE(crash.output.find("a crash report was written to " + Reports().front().string()), std::string::npos)
+      << crash.output;
+  for (const char* expected : {
+           R"(build id: [0-9a-f]{40}\n)",
+           R"(signal: SIGSEGV \(invalid memory access\), address not mapped\n)",
+           R"(fault address: 0x0000000000000010, not mapped;)",
+           R"(crashed thread: \d+ "crash_report_te"\n)",
+           R"(  answer: 0x00001234\n  scene: 2 \(title\)\n)",
+           R"(  a line logged before the crash\n)",
+           R"(threads: 2\n)",
+           R"(code around the crashed thread's rip)",
+           R"(modules: \d+\n)",
+       }) {
+    EXPECT_TRUE(std::regex_search(report, std::regex(expected))) << expected << "\n" << report;
+  }
+  const std::string crashed = ThreadSection(report, "(crashed)");
+  EXPECT_NE(crashed.find("\"crash_report_te\""), std::string::npos) << report;
+  EXPECT_TRUE(std::regex_search(crashed, std::regex(R"(rip 0x[0-9a-f]{16})"))) << crashed;
+  EXPECT_TRUE(std::regex_search(crashed, std::regex(R"(#0 +0x[0-9a-f]+ crash_report_tests\+0x[0-9a-f]+ )"
+                                                    R"(vyr::debug::forced_crash::CrashByWritingNowhere\(\))")))
+      << crashed;
+  const std::string waiter = ThreadSection(report, "\"waiter\"");
+  EXPECT_NE(waiter.find(" rsp 0x"), std::string::npos) << waiter;
+  EXPECT_NE(waiter.find("pause"), std::string::npos) << waiter;
+
+  setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
+  EXPECT_EQ(vyr::debug::TakeUnannouncedCrashReports(), std::vector<std::string>{Reports().front().string()});
+  EXPECT_TRUE(vyr::debug::TakeUnannouncedCrashReports().empty());
+  unsetenv("XDG_STATE_HOME");
+}
+
+// A thread of ours that runs out of stack still reports, on its spare signal stack.
+TEST_F(CrashReport, StackOverflowInAThreadOfOurs) {
+  const ChildResult crash = CrashInChild([] {
+    OverflowingThread thread;
+    thread.Run();
+    thread.Join();
+  });
+  ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
+  EXPECT_EQ(WTERMSIG(crash.status), SIGSEGV);
+  const std::string report = OnlyReport();
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(crashed thread: \d+ "Overflowing"\n)"))) << report;
+  EXPECT_NE(report.find("where no stack is left: a stack overflow"), std::string::npos) << report;
+  const std::string crashed = ThreadSection(report, "\"Overflowing\" (crashed)");
+  EXPECT_NE(crashed.find("RecurseWithoutEnd"), std::string::npos) << crashed;
+  EXPECT_NE(crashed.find("... deeper frames not shown"), std::string::npos) << crashed;
+}
+
+// A fatal report ends in abort(): the report holds the message, and the status is SIGABRT's.
+TEST_F(CrashReport, FatalErrorLeavesItsMessageInTheReport) {
+  const ChildResult crash = CrashInChild([] { vyr::debug::ErrorLine("Thing::Do() - it could not be done"); });
+  ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
+  EXPECT_EQ(WTERMSIG(crash.status), SIGABRT);
+  const std::string report = OnlyReport();
+  EXPECT_NE(report.find("signal: SIGABRT (abort), sent by the process itself"), std::string::npos) << report;
+  EXPECT_NE(report.find("  Thing::Do() - it could not be done\n"), std::string::npos) << report;
+  EXPECT_NE(ThreadSection(report, "(crashed)").find("abort"), std::string::npos) << report;
+}
+
+// Crashes in the same second each get a whole report of their own, and files already there keep
+// their contents.
+TEST_F(CrashReport, SeveralCrashesInOneSecondEachLeaveAWholeReport) {
+  const std::string program = vyr::debug::ProgramName();
+  fs::create_directories(Folder());
+  const int64_t now = std::time(nullptr);
+  for (int64_t second = now; second < now + 3; ++second) {
+    std::ofstream(Folder() / vyr::debug::CrashReportName(program, second)) << "taken";
+  }
+  std::vector<pid_t> crashes;
+  for (int i = 0; i < 3; ++i) {
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
+      vyr::debug::InstallCrashHandler();
+      CrashByWritingNowhere();
+      _exit(0);
+    }
+    crashes.push_back(child);
+  }
+  for (const pid_t child : crashes) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+  }
+
+  const std::vector<fs::path> reports = Reports();
+  ASSERT_EQ(reports.size(), 6u);
+  int taken = 0;
+  for (const fs::path& report : reports) {
+    const std::string text = ReadText(report);
+    if (text == "taken") {
+      ++taken;
+    } else {
+      EXPECT_TRUE(text.starts_with("Crash report of ")) << report;
+      EXPECT_NE(text.find("\nmodules: "), std::string::npos) << report;
+    }
+  }
+  EXPECT_EQ(taken, 3);
+}
+
+// The folder keeps the 20 newest reports; other files and links with a report's name stay.
+TEST_F(CrashReport, KeepsTheTwentyNewest) {
+  fs::create_directories(Folder());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (int i = 0; i < 25; ++i) {
+    const fs::path report = Folder() / vyr::debug::CrashReportName("farrowdell", 1700000000 + i);
+    std::ofstream(report) << "old";
+    fs::last_write_time(report, old + std::chrono::minutes(i));
+  }
+  std::ofstream(Folder() / "notes.txt") << "mine";
+  const fs::path elsewhere = state_.Path() / "elsewhere.txt";
+  std::ofstream(elsewhere) << "not a report";
+  const fs::path link = Folder() / vyr::debug::CrashReportName("farrowdell", 1600000000);
+  fs::create_symlink(elsewhere, link);
+
+  const ChildResult crash = CrashInChild(CrashByWritingNowhere);
+  ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
+
+  std::vector<fs::path> reports = Reports();
+  std::erase(reports, link);
+  ASSERT_EQ(reports.size(), 20u);
+  // The six oldest went; the new one is there.
+  EXPECT_FALSE(fs::exists(Folder() / vyr::debug::CrashReportName("farrowdell", 1700000005)));
+  EXPECT_TRUE(fs::exists(Folder() / vyr::debug::CrashReportName("farrowdell", 1700000006)));
+  EXPECT_EQ(std::count_if(reports.begin(), reports.end(),
+                          [](const fs::path& report) { return ReadText(report).starts_with("Crash report of "); }),
+            1);
+  EXPECT_TRUE(fs::exists(Folder() / "notes.txt"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadText(elsewhere), "not a report");
+}
+
+// A helper that may not trace the crashed process (as under a stricter ptrace rule than ours)
+// still writes what the handler passed on: the signal, the fault, the crashed thread and its
+// registers, with the reason for the rest.
+TEST_F(CrashReport, HelperThatMayNotTraceStillReportsTheSignalAndRegisters) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root, to run the crash as a user who may not trace it";
+  fs::permissions(state_.Path(), fs::perms::all);
+  const ChildResult crash = CrashInChild([] {
+    constexpr uid_t kNobody = 65534;
+    // A process that is not dumpable may not be traced without privileges, even by its own user.
+    if (prctl(PR_SET_DUMPABLE, 0) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    CrashByWritingNowhere();
+  });
+  ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
+  EXPECT_EQ(WTERMSIG(crash.status), SIGSEGV);
+  const std::string report = OnlyReport();
+  for (const char* expected : {
+           R"(signal: SIGSEGV \(invalid memory access\), address not mapped\n)",
+           R"(fault address: 0x0000000000000010, what is mapped there is not known\n)",
+           R"(\nthread \d+ "crash_report_te" \(crashed\)\n  could not attach: Operation not permitted\n)",
+           R"( rip 0x[0-9a-f]{16})",
+           R"(\n  #0   0x[0-9a-f]{16})",
+       }) {
+    EXPECT_TRUE(std::regex_search(report, std::regex(expected))) << expected << "\n" << report;
+  }
+}
+
+// Started by hand rather than by a crashing parent, the helper does nothing.
+TEST_F(CrashReport, HelperRefusesToRunWithoutACrash) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const test_support::ProgramRun run =
+      test_support::RunProgram({self, "--crash-report-helper", std::to_string(getpid()), Folder().string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("is for the program itself, after it has crashed"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(Folder()));
+}
+
+}  // namespace

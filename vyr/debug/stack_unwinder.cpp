@@ -1,0 +1,198 @@
+#include "vyr/debug/stack_unwinder.h"
+
+#include <cxxabi.h>
+#include <elfutils/libdwelf.h>
+#include <elfutils/libdwfl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace vyr::debug {
+
+namespace {
+
+char* debugInfoPath = nullptr;  // the library's default places
+
+const Dwfl_Callbacks kModuleCallbacks = {
+    .find_elf = dwfl_linux_proc_find_elf,
+    .find_debuginfo = dwfl_standard_find_debuginfo,
+    .section_address = nullptr,
+    .debuginfo_path = &debugInfoPath,
+};
+
+std::string Demangled(const char* name) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                              &std::free);
+  return status == 0 && demangled ? demangled.get() : name;
+}
+
+std::string BaseName(const char* path) {
+  const char* slash = path ? std::strrchr(path, '/') : nullptr;
+  return slash ? slash + 1 : (path ? path : "");
+}
+
+std::string HexBytes(const unsigned char* bytes, ssize_t length) {
+  std::string hex;
+  for (ssize_t i = 0; i < length; ++i) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+    hex += digits;
+  }
+  return hex;
+}
+
+std::string BuildIdOf(Dwfl_Module* module) {
+  const unsigned char* bits = nullptr;
+  GElf_Addr address = 0;
+  return HexBytes(bits, dwfl_module_build_id(module, &bits, &address));
+}
+
+}  // namespace
+
+// The unwinder asks for the thread, its first registers and stack memory through these; the
+// process is already stopped, so they only look things up.
+struct UnwinderCallbacks {
+  static pid_t NextThread(Dwfl*, void*, void**) { return 0; }
+
+  static bool GetThread(Dwfl*, pid_t thread, void* self, void** threadArgument) {
+    *threadArgument = self;
+    return static_cast<StackUnwinder*>(self)->thread_ == thread;
+  }
+
+  static bool ReadMemory(Dwfl*, Dwarf_Addr address, Dwarf_Word* result, void* self) {
+    return static_cast<StackUnwinder*>(self)->process_.Read(address, *result);
+  }
+
+  static bool SetInitialRegisters(Dwfl_Thread* thread, void* self) {
+    const std::array<uint64_t, 17> registers = DwarfRegisters(static_cast<StackUnwinder*>(self)->start_);
+    return dwfl_thread_state_registers(thread, 0, registers.size(), registers.data());
+  }
+
+  static constexpr Dwfl_Thread_Callbacks kTable = {
+      .next_thread = NextThread,
+      .get_thread = GetThread,
+      .memory_read = ReadMemory,
+      .set_initial_registers = SetInitialRegisters,
+      .detach = nullptr,
+      .thread_detach = nullptr,
+  };
+};
+
+StackUnwinder::StackUnwinder(const TracedProcess& process) : process_(process) {
+  dwfl_ = dwfl_begin(&kModuleCallbacks);
+  if (dwfl_ == nullptr) return;
+  dwfl_report_begin(dwfl_);
+  dwfl_linux_proc_report(dwfl_, process.Pid());
+  dwfl_report_end(dwfl_, nullptr, nullptr);
+  dwfl_attach_state(dwfl_, nullptr, process.Pid(), &UnwinderCallbacks::kTable, this);
+}
+
+StackUnwinder::~StackUnwinder() {
+  if (dwfl_ != nullptr) dwfl_end(dwfl_);
+}
+
+namespace {
+
+struct Walk {
+  std::vector<std::pair<uint64_t, bool>> addresses;  // each with whether it is exact
+  size_t limit;
+  bool truncated = false;
+};
+
+int OnFrame(Dwfl_Frame* frame, void* argument) {
+  auto& walk = *static_cast<Walk*>(argument);
+  Dwarf_Addr address = 0;
+  bool exact = false;
+  if (!dwfl_frame_pc(frame, &address, &exact)) return DWARF_CB_ABORT;
+  if (walk.addresses.size() == walk.limit) {
+    walk.truncated = true;
+    return DWARF_CB_ABORT;
+  }
+  walk.addresses.emplace_back(address, exact);
+  return DWARF_CB_OK;
+}
+
+}  // namespace
+
+std::vector<StackFrame> StackUnwinder::Unwind(pid_t thread, const Registers& registers, size_t maxFrames,
+                                              bool& truncated) {
+  Walk walk{{}, maxFrames};
+  if (dwfl_ != nullptr) {
+    thread_ = thread;
+    start_ = registers;
+    dwfl_getthread_frames(dwfl_, thread, OnFrame, &walk);
+  }
+  // Without a single frame from the unwinder, the registers still say where the thread stood.
+  if (walk.addresses.empty()) walk.addresses.emplace_back(registers.ProgramCounter(), true);
+  truncated = walk.truncated;
+  std::vector<StackFrame> frames;
+  for (const auto& [address, exact] : walk.addresses) frames.push_back(Describe(address, !exact));
+  return frames;
+}
+
+// A return address points after its call, maybe past the end of the calling function, so it is
+// looked up one byte earlier: the call itself.
+StackFrame StackUnwinder::Describe(uint64_t address, bool returnAddress) {
+  StackFrame frame;
+  frame.address = address;
+  const Dwarf_Addr lookup = returnAddress ? address - 1 : address;
+  Dwfl_Module* module = dwfl_ != nullptr ? dwfl_addrmodule(dwfl_, lookup) : nullptr;
+  if (module == nullptr) return frame;
+  Dwarf_Addr start = 0;
+  frame.module = BaseName(dwfl_module_info(module, nullptr, &start, nullptr, nullptr, nullptr, nullptr, nullptr));
+  frame.moduleOffset = address - start;
+  GElf_Off offset = 0;
+  GElf_Sym symbol;
+  if (const char* name = dwfl_module_addrinfo(module, lookup, &offset, &symbol, nullptr, nullptr, nullptr)) {
+    frame.function = Demangled(name);
+    frame.functionOffset = offset + (address - lookup);
+  }
+  if (Dwfl_Line* line = dwfl_module_getsrc(module, lookup)) {
+    int number = 0;
+    if (const char* file = dwfl_lineinfo(line, nullptr, &number, nullptr, nullptr, nullptr)) {
+      frame.file = file;
+      frame.line = number;
+    }
+  }
+  return frame;
+}
+
+namespace {
+
+int OnModule(Dwfl_Module* module, void**, const char* name, Dwarf_Addr start, void* argument) {
+  // A module's file is opened only once something asks: its build id is read from there.
+  Dwarf_Addr bias = 0;
+  dwfl_module_getelf(module, &bias);
+  Dwarf_Addr end = 0;
+  dwfl_module_info(module, nullptr, nullptr, &end, nullptr, nullptr, nullptr, nullptr);
+  static_cast<std::vector<LoadedModule>*>(argument)->push_back({name ? name : "", start, end, BuildIdOf(module)});
+  return DWARF_CB_OK;
+}
+
+}  // namespace
+
+std::vector<LoadedModule> StackUnwinder::Modules() const {
+  std::vector<LoadedModule> modules;
+  if (dwfl_ != nullptr) dwfl_getmodules(dwfl_, OnModule, &modules, 0);
+  return modules;
+}
+
+std::string OwnBuildId() {
+  const int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  elf_version(EV_CURRENT);
+  Elf* elf = elf_begin(fd, ELF_C_READ_MMAP, nullptr);
+  const void* bits = nullptr;
+  const ssize_t length = elf != nullptr ? dwelf_elf_gnu_build_id(elf, &bits) : 0;
+  std::string hex = HexBytes(static_cast<const unsigned char*>(bits), length);
+  if (elf != nullptr) elf_end(elf);
+  close(fd);
+  return hex;
+}
+
+}  // namespace vyr::debug
