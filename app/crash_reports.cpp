@@ -24,6 +24,7 @@ void ShowConsoleInCrashReports(const Console& console) {
     ShowInCrashReports("68000 SR", console.m68k.sr, CrashValueFormat::Hex);
     ShowInCrashReports("Z80 PC", console.z80.pc, CrashValueFormat::Hex);
     ShowInCrashReports("frame (68000)", console.m68kFrames, CrashValueFormat::Decimal);
+    ShowInCrashReports("frame (sound)", console.soundFrames, CrashValueFormat::Decimal);
     ShowInCrashReports("scene", console.bus.workRam[kSceneInWorkRam], CrashValueFormat::Decimal, kSceneNames);
     ShowInCrashReports("level", console.bus.workRam[kLevelInWorkRam], CrashValueFormat::Decimal);
     return true;

@@ -41,7 +41,8 @@ void PrintTo(const CrashCase& crash, std::ostream* out) { *out << crash.target; 
 const CrashCase kCases[] = {
     {"main", "farrowdell", "MemoryWatchList::Poll"},
     {"68000-overflow", "Emulator_68K", "RecurseWithoutEnd"},
-    {"sound", "Emulator_Z80_PS", "emulateSoundFrame"},
+    {"sound", "Emulator_Z80_PSG_FM", "emulateSoundFrame"},
+    {"sound-overflow", "Emulator_Z80_PSG_FM", "RecurseWithoutEnd"},
     {"audio", "SDLAudioC", "CrashByWritingNowhere"},
 };
 
@@ -105,9 +106,9 @@ TEST_P(CrashInThread, LeavesAReportOfEveryThread) {
            crashedThread,
            std::string(R"(build id: [0-9a-f]{40}\n)"),
            std::string(R"(  68000 PC: 0x[0-9a-f]{8}\n  68000 SR: 0x[0-9a-f]{4}\n  Z80 PC: 0x[0-9a-f]{4}\n)"
-                       R"(  frame \(68000\): \d+\n  scene: \d+ \(\w+\)\n)"),
+                       R"(  frame \(68000\): \d+\n  frame \(sound\): \d+\n  scene: \d+ \(\w+\)\n)"),
            std::string(R"(\nthread \d+ "Emulator_68K"( \(crashed\))?\n)"),
-           std::string(R"(\nthread \d+ "Emulator_Z80_PS"( \(crashed\))?\n)"),
+           std::string(R"(\nthread \d+ "Emulator_Z80_PSG_FM"( \(crashed\))?\n)"),
            std::string(R"(\nthread \d+ "SDLAudioP\d+"\n)"),
        }) {
     EXPECT_TRUE(std::regex_search(report, std::regex(expected))) << expected << "\n" << report;

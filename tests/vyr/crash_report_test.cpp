@@ -36,7 +36,7 @@ using vyr::debug::forced_crash::RecurseWithoutEnd;
 
 class OverflowingThread : public vyr::thread::Thread {
  public:
-  OverflowingThread() : Thread("Overflowing") {}
+  OverflowingThread() : Thread("Overflowing_emulation") {}
 
  protected:
   void Entry() override { RecurseWithoutEnd(0); }
@@ -166,10 +166,51 @@ TEST_F(CrashReport, FaultLeavesAReportOfEveryThread) {
   EXPECT_NE(waiter.find(" rsp 0x"), std::string::npos) << waiter;
   EXPECT_NE(waiter.find("pause"), std::string::npos) << waiter;
 
+  // File and line from the test's own debug information (it is built with it), and from the C
+  // library's separate debug file, found by its build id, where that is installed.
+  EXPECT_TRUE(
+      std::regex_search(crashed, std::regex(R"(CrashByWritingNowhere\(\)\+0x[0-9a-f]+ at \S+/forced_crash\.h:\d+)")))
+      << crashed;
+  std::smatch libc;
+  ASSERT_TRUE(std::regex_search(report, libc, std::regex(R"(/libc\.so\.6 build id ([0-9a-f]{2})([0-9a-f]+)\n)")));
+  if (fs::exists("/usr/lib/debug/.build-id/" + libc[1].str() + "/" + libc[2].str() + ".debug")) {
+    EXPECT_TRUE(std::regex_search(waiter, std::regex(R"( libc\.so\.6\+0x[0-9a-f]+ \S+ at \S+\.c:\d+\n)")))
+        << waiter;
+  }
+
   setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
   EXPECT_EQ(vyr::debug::TakeUnannouncedCrashReports(), std::vector<std::string>{Reports().front().string()});
   EXPECT_TRUE(vyr::debug::TakeUnannouncedCrashReports().empty());
   unsetenv("XDG_STATE_HOME");
+}
+
+// Threads that crash together leave one report: the first to crash is reported, the others wait
+// in the handler and show there, at their own faults below it.
+TEST_F(CrashReport, ThreadsCrashingTogetherLeaveOneWholeReport) {
+  const ChildResult crash = CrashInChild([] {
+    std::atomic<int> ready{0};
+    auto crashTogether = [&ready](const char* name) {
+      pthread_setname_np(pthread_self(), name);
+      ++ready;
+      while (ready.load() < 2) {
+      }
+      CrashByWritingNowhere();
+    };
+    std::thread first(crashTogether, "first");
+    std::thread second(crashTogether, "second");
+    first.join();
+    second.join();
+  });
+  ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
+  EXPECT_EQ(WTERMSIG(crash.status), SIGSEGV);
+  const std::string report = OnlyReport();
+  std::smatch crashed;
+  ASSERT_TRUE(std::regex_search(report, crashed, std::regex(R"re(crashed thread: \d+ "(first|second)"\n)re")))
+      << report;
+  const std::string other = crashed[1] == "first" ? "\"second\"" : "\"first\"";
+  const std::string waiting = ThreadSection(report, other);
+  EXPECT_NE(waiting.find("CrashByWritingNowhere"), std::string::npos) << report;
+  EXPECT_NE(report.find("threads: 3\n"), std::string::npos) << report;
 }
 
 // A thread of ours that runs out of stack still reports, on its spare signal stack.
@@ -182,9 +223,9 @@ TEST_F(CrashReport, StackOverflowInAThreadOfOurs) {
   ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
   EXPECT_EQ(WTERMSIG(crash.status), SIGSEGV);
   const std::string report = OnlyReport();
-  EXPECT_TRUE(std::regex_search(report, std::regex(R"(crashed thread: \d+ "Overflowing"\n)"))) << report;
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(crashed thread: \d+ "Overflowing_emulation"\n)"))) << report;
   EXPECT_NE(report.find("where no stack is left: a stack overflow"), std::string::npos) << report;
-  const std::string crashed = ThreadSection(report, "\"Overflowing\" (crashed)");
+  const std::string crashed = ThreadSection(report, "\"Overflowing_emulation\" (crashed)");
   EXPECT_NE(crashed.find("RecurseWithoutEnd"), std::string::npos) << crashed;
   EXPECT_NE(crashed.find("... deeper frames not shown"), std::string::npos) << crashed;
 }

@@ -138,6 +138,7 @@ void PrepareHelper() {
   std::copy(std::begin(arguments), std::end(arguments), helperArguments);
   crashRecord.log = &GetRecentLog();
   crashRecord.values = &GetCrashValues();
+  crashRecord.threadNames = &GetThreadNames();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "vyr/debug/crash_values.h"
 #include "vyr/debug/recent_log.h"
+#include "vyr/debug/thread_names.h"
 
 namespace vyr::debug {
 
@@ -19,6 +20,7 @@ struct CrashRecord {
   uint64_t magic = kMagic;
   const RecentLog* log = nullptr;
   const CrashValueTable* values = nullptr;
+  const ThreadNameTable* threadNames = nullptr;
 
   // Filled by the handler of the first crashing thread.
   int32_t signal = 0;

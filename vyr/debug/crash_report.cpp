@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 
 #include "vyr/debug/crash_signals.h"
@@ -40,7 +41,8 @@ class Report {
         record_(record),
         crashRegisters_(RegistersFromSignal(record.registers)),
         maps_(ParseMaps(ReadProcFile(process.Pid(), "maps"))),
-        unwinder_(process) {}
+        unwinder_(process),
+        listedNames_(ReadListedNames()) {}
 
   std::string Compose() {
     Heading();
@@ -103,11 +105,28 @@ class Report {
            !maps_.empty() && IsInaccessible(maps_, fault);
   }
 
+  // A thread of ours by its whole name, any other by the system's.
   std::string ThreadName(pid_t id) const {
+    if (const auto listed = listedNames_.find(id); listed != listedNames_.end()) return listed->second;
     for (const TracedProcess::Thread& thread : process_.Threads()) {
       if (thread.id == id) return thread.name;
     }
     return "?";
+  }
+
+  std::map<pid_t, std::string> ReadListedNames() const {
+    std::map<pid_t, std::string> names;
+    auto table = std::make_unique<ThreadNameTable>();
+    if (record_.threadNames == nullptr || !process_.Read(reinterpret_cast<uint64_t>(record_.threadNames), *table)) {
+      return names;
+    }
+    for (const ThreadNameTable::Entry& entry : table->entries) {
+      const pid_t id = entry.id.load();
+      if (id <= 0) continue;
+      const std::string name = process_.ReadText(reinterpret_cast<uint64_t>(entry.name), kMaxTextLength);
+      if (name != "?") names[id] = name;
+    }
+    return names;
   }
 
   void Values() {
@@ -166,7 +185,8 @@ class Report {
   void Thread(const TracedProcess::Thread& thread) {
     const bool crashed = thread.id == record_.threadId;
     Line();
-    Line("thread " + std::to_string(thread.id) + " \"" + thread.name + "\"" + (crashed ? " (crashed)" : ""));
+    Line("thread " + std::to_string(thread.id) + " \"" + ThreadName(thread.id) + "\"" +
+         (crashed ? " (crashed)" : ""));
     if (!thread.problem.empty()) Line("  " + thread.problem);
     // The crashed thread stands in its signal handler now; its registers at the fault are the
     // ones the kernel saved for the handler, which the record carries even when the helper may
@@ -244,6 +264,7 @@ class Report {
   Registers crashRegisters_;
   std::vector<Mapping> maps_;
   StackUnwinder unwinder_;
+  std::map<pid_t, std::string> listedNames_;
   std::string text_;
 };
 
