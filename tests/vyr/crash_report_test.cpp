@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +213,30 @@ TEST_F(CrashReport, ThreadsCrashingTogetherLeaveOneWholeReport) {
   const std::string waiting = ThreadSection(report, other);
   EXPECT_NE(waiting.find("CrashByWritingNowhere"), std::string::npos) << report;
   EXPECT_NE(report.find("threads: 3\n"), std::string::npos) << report;
+}
+
+// A fault at memory that is there shows that memory and why it may not be written.
+TEST_F(CrashReport, FaultAtReadOnlyMemoryShowsItsBytes) {
+  const ChildResult crash = CrashInChild([] {
+    const long page = sysconf(_SC_PAGESIZE);
+    void* memory = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) _exit(3);
+    std::memset(memory, 0xab, page);
+    mprotect(memory, page, PROT_READ);
+    *static_cast<volatile uint8_t*>(memory) = 1;
+  });
+  ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
+  const std::string report = OnlyReport();
+  for (const char* expected : {
+           R"(signal: SIGSEGV \(invalid memory access\), access not allowed by the mapping\n)",
+           R"(fault address: 0x[0-9a-f]{16}, in 0x[0-9a-f]+-0x[0-9a-f]+ r--p \(anonymous\)\n)",
+       }) {
+    EXPECT_TRUE(std::regex_search(report, std::regex(expected))) << expected << "\n" << report;
+  }
+  const size_t around = report.find("memory around the fault address 0x");
+  ASSERT_NE(around, std::string::npos) << report;
+  const std::string memory = report.substr(around, report.find("\n\n", around) - around);
+  EXPECT_TRUE(std::regex_search(memory, std::regex(R"(\n  0x[0-9a-f]{16}:( ab){16}\n)"))) << memory;
 }
 
 // A thread of ours that runs out of stack still reports, on its spare signal stack.

@@ -27,6 +27,7 @@ constexpr uint64_t kStackOverflowReach = 64 * 1024;
 constexpr uint64_t kStackOverflowSlack = 4096;
 constexpr uint64_t kCodeBytesAround = 16;
 constexpr uint64_t kStackBytesShown = 256;
+constexpr uint64_t kFaultBytesAround = 32;
 
 std::string Hex(uint64_t value, int digits = 16) {
   char text[24];
@@ -225,6 +226,11 @@ class Report {
     Dump(pc - kCodeBytesAround, 2 * kCodeBytesAround);
     Line("stack of the crashed thread from rsp " + Hex(crashRegisters_.StackPointer()) + ":");
     Dump(crashRegisters_.StackPointer(), kStackBytesShown);
+    // A fault at memory that is there (a write to read-only data, a misaligned access) shows it.
+    if (IsFault(record_.code) && !maps_.empty() && !IsInaccessible(maps_, record_.faultAddress)) {
+      Line("memory around the fault address " + Hex(record_.faultAddress) + ":");
+      Dump((record_.faultAddress & ~uint64_t{15}) - kFaultBytesAround, 2 * kFaultBytesAround + 16);
+    }
     Line();
   }
 
