@@ -85,10 +85,15 @@ void RunHelper() {
       dup2(pipeEnds[0], kCrashHelperRecordFd);
     }
     close_range(kCrashHelperRecordFd + 1, ~0U, 0);
-    // The crashing signal is blocked in the handler, and a blocked mask survives exec.
+    // The crashing signal is blocked in the handler, and a blocked mask survives exec; so does
+    // an ignored SIGALRM, which would keep the time limit from ending the helper.
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction byDefault{};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(SIGALRM, &byDefault, nullptr);
+    alarm(kCrashHelperTimeLimitSeconds);
     execve("/proc/self/exe", helperArguments, environ);
     _exit(127);
   }

@@ -16,10 +16,6 @@ namespace vyr::debug {
 
 namespace {
 
-// However the crashed process's memory looks, the helper ends within this time, and with it the
-// crashed process, which waits for it.
-constexpr unsigned kTimeLimitSeconds = 30;
-
 // Only the handler's pipe carries a record; a helper started any other way finds none there.
 bool ReceiveRecord(CrashRecord& record) {
   struct stat status{};
@@ -46,7 +42,6 @@ int RunCrashHelper(int argc, char** argv) {
     std::fprintf(stderr, "%s is for the program itself, after it has crashed\n", kCrashHelperOption);
     return 2;
   }
-  alarm(kTimeLimitSeconds);
   // Debug files are looked for on this machine only: a crash sends nothing over the network.
   unsetenv("DEBUGINFOD_URLS");
 

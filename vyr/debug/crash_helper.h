@@ -10,6 +10,10 @@ namespace vyr::debug {
 inline constexpr const char* kCrashHelperOption = "--crash-report-helper";
 inline constexpr int kCrashHelperArgumentCount = 4;
 inline constexpr int kCrashHelperRecordFd = 3;
+// However the crashed process's memory looks and however long the helper takes to load, it ends
+// within this time (an alarm set before it starts, which survives the exec), and with it the
+// crashed process, which waits for it.
+inline constexpr unsigned kCrashHelperTimeLimitSeconds = 30;
 
 // Stops every thread of the crashed process, writes the report, lets the process go on to its
 // end and says where the report is on standard error. The exit status for the helper.
