@@ -358,7 +358,7 @@ TEST_F(CrashReport, HelperThatMayNotTraceStillReportsTheSignalAndRegisters) {
   for (const char* expected : {
            R"(signal: SIGSEGV \(invalid memory access\), address not mapped\n)",
            R"(fault address: 0x0000000000000010, what is mapped there is not known\n)",
-           R"(\nthread \d+ "crash_report_te" \(crashed\)\n  could not attach: Operation not permitted\n)",
+           R"(\nthread \d+ "crash_report_te" \(crashed\)\n  could not attach: Operation not permitted( \(.+\))?\n)",
            R"( rip 0x[0-9a-f]{16})",
            R"(\n  #0   0x[0-9a-f]{16})",
        }) {

@@ -33,6 +33,17 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
+// Yama's rule 1 lets the crashed process name its helper as its tracer; rules 2 and 3 leave
+// tracing to administrators or to nobody, which is worth saying in a report that lacks stacks.
+std::string YamaRefusal(int error) {
+  if (error != EPERM) return {};
+  std::ifstream file("/proc/sys/kernel/yama/ptrace_scope");
+  int scope = 0;
+  if (!(file >> scope) || scope < 2) return {};
+  return " (kernel.yama.ptrace_scope is " + std::to_string(scope) + ": " +
+         (scope == 2 ? "only administrators may trace" : "no process may trace") + ")";
+}
+
 }  // namespace
 
 std::string ReadProcFile(pid_t pid, const std::string& name) {
@@ -61,7 +72,8 @@ TracedProcess::TracedProcess(pid_t pid) : pid_(pid) {
 
 void TracedProcess::Stop(Thread& thread) {
   if (ptrace(PTRACE_SEIZE, thread.id, nullptr, nullptr) != 0) {
-    thread.problem = std::string("could not attach: ") + std::strerror(errno);
+    const int error = errno;
+    thread.problem = std::string("could not attach: ") + std::strerror(error) + YamaRefusal(error);
     return;
   }
   ptrace(PTRACE_INTERRUPT, thread.id, nullptr, nullptr);
