@@ -30,6 +30,8 @@ BusWordRead consoleIoWordRead;
 BusByteRead consoleRamByteRead;
 BusWordRead consoleRamWordRead;
 Z80Memory consoleZ80Memory;
+constexpr uint32_t kSoundFramesBeforeCrash = 180;
+const Console* armedConsole = nullptr;
 
 using vyr::debug::forced_crash::CrashByWritingNowhere;
 using vyr::debug::forced_crash::RecurseWithoutEnd;
@@ -68,8 +70,10 @@ uint16_t CrashingRamWordRead(Console& console, uint32_t address) {
   return consoleRamWordRead(console, address);
 }
 
+// The sound thread crashes once the game is at its title (after three seconds of sound), with its
+// sound driver well under way rather than at its first fetch.
 uint8_t CrashingZ80Read(void* context, uint16_t address) {
-  if (OnThread("Emulator_Z80_PSG_FM")) Crash();
+  if (OnThread("Emulator_Z80_PSG_FM") && armedConsole->soundFrames >= kSoundFramesBeforeCrash) Crash();
   return consoleZ80Memory.read(context, address);
 }
 
@@ -100,6 +104,7 @@ void ArmCrashTestHook(Console& console) {
   overflow = target.ends_with("-overflow");
   if (overflow) target.remove_suffix(std::strlen("-overflow"));
 
+  armedConsole = &console;
   BusTables& tables = console.bus.tables;
   if (target == "main") {
     consoleRamByteRead = std::exchange(tables.byteRead[kWorkRamBank], CrashingRamByteRead);

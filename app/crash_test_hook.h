@@ -8,7 +8,8 @@ struct Console;
 // of each:
 //   main             the main thread, as it polls the game's save requests in work RAM
 //   68000            the 68000 emulation thread, as the game reads its I/O ports
-//   sound            the sound emulation thread, as the Z80 reads its memory
+//   sound            the sound emulation thread, as the Z80 reads its memory, once the game
+//                    is at its title
 //   audio            an audio thread of SDL's, in the callback of a device opened for this,
 //                    once the game reads its pad
 // "68000-overflow" and "sound-overflow" crash those threads by running out of stack instead.
