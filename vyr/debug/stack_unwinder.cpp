@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace vyr::debug {
@@ -44,6 +45,15 @@ std::string HexBytes(const unsigned char* bytes, ssize_t length) {
     hex += digits;
   }
   return hex;
+}
+
+// A file named relative to the folder it was compiled in (as a compiler cache makes them) is
+// shown from there, so that the frames of one build name their files the same way. A module
+// built with its folders mapped away (a distribution's) names them as it was given.
+std::string SourcePath(const char* file, const char* compiledIn) {
+  const std::filesystem::path path(file);
+  if (path.is_absolute() || compiledIn == nullptr || compiledIn[0] != '/') return file;
+  return (std::filesystem::path(compiledIn) / path).lexically_normal().string();
 }
 
 std::string BuildIdOf(Dwfl_Module* module) {
@@ -155,7 +165,7 @@ StackFrame StackUnwinder::Describe(uint64_t address, bool returnAddress) {
   if (Dwfl_Line* line = dwfl_module_getsrc(module, lookup)) {
     int number = 0;
     if (const char* file = dwfl_lineinfo(line, nullptr, &number, nullptr, nullptr, nullptr)) {
-      frame.file = file;
+      frame.file = SourcePath(file, dwfl_line_comp_dir(line));
       frame.line = number;
     }
   }
