@@ -253,7 +253,9 @@ TEST_F(CrashReport, StackOverflowInAThreadOfOurs) {
   EXPECT_NE(report.find("where no stack is left: a stack overflow"), std::string::npos) << report;
   const std::string crashed = ThreadSection(report, "\"Overflowing_emulation\" (crashed)");
   EXPECT_NE(crashed.find("RecurseWithoutEnd"), std::string::npos) << crashed;
-  EXPECT_NE(crashed.find("... deeper frames not shown"), std::string::npos) << crashed;
+  // The recursion's innermost frames, how many more, and the outermost ones, where it began.
+  EXPECT_TRUE(std::regex_search(crashed, std::regex(R"(\n  \.\.\. \d+ frames not shown\n)"))) << crashed;
+  EXPECT_NE(crashed.find("vyr::thread::Thread::Start"), std::string::npos) << crashed;
 }
 
 // A fatal report ends in abort(): the report holds the message, and the status is SIGABRT's.

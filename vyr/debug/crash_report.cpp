@@ -18,7 +18,9 @@ namespace vyr::debug {
 
 namespace {
 
-constexpr size_t kMaxFrames = 64;
+// A stack deeper than both (a runaway recursion) shows where it ends and where it began.
+constexpr size_t kInnermostFrames = 48;
+constexpr size_t kOutermostFrames = 16;
 constexpr size_t kLoggedLines = 30;
 constexpr size_t kMaxTextLength = 128;
 // A fault this close below (or just above) the stack pointer is a push or a call that found no
@@ -203,10 +205,13 @@ class Report {
       }
       Line(line);
     }
-    bool truncated = false;
-    const std::vector<StackFrame> frames = unwinder_.Unwind(thread.id, registers, kMaxFrames, truncated);
-    for (size_t i = 0; i < frames.size(); ++i) Line(FrameLine(i, frames[i]));
-    if (truncated) Line("  ... deeper frames not shown");
+    const StackUnwinder::Stack stack = unwinder_.Unwind(thread.id, registers, kInnermostFrames, kOutermostFrames);
+    size_t index = 0;
+    for (const StackFrame& frame : stack.innermost) Line(FrameLine(index++, frame));
+    if (stack.omitted > 0) Line("  ... " + std::to_string(stack.omitted) + " frames not shown");
+    index += stack.omitted;
+    for (const StackFrame& frame : stack.outermost) Line(FrameLine(index++, frame));
+    if (!stack.complete) Line("  ... deeper frames not walked");
   }
 
   static std::string FrameLine(size_t index, const StackFrame& frame) {

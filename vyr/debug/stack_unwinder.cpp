@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 
@@ -109,9 +110,15 @@ StackUnwinder::~StackUnwinder() {
 namespace {
 
 struct Walk {
-  std::vector<std::pair<uint64_t, bool>> addresses;  // each with whether it is exact
-  size_t limit;
-  bool truncated = false;
+  struct Address {
+    uint64_t address;
+    bool exact;  // the instruction itself, not a return address after a call
+  };
+  std::vector<Address> innermost;
+  std::deque<Address> outermost;
+  size_t innermostLimit;
+  size_t outermostLimit;
+  size_t walked = 0;
 };
 
 int OnFrame(Dwfl_Frame* frame, void* argument) {
@@ -119,30 +126,33 @@ int OnFrame(Dwfl_Frame* frame, void* argument) {
   Dwarf_Addr address = 0;
   bool exact = false;
   if (!dwfl_frame_pc(frame, &address, &exact)) return DWARF_CB_ABORT;
-  if (walk.addresses.size() == walk.limit) {
-    walk.truncated = true;
-    return DWARF_CB_ABORT;
+  if (walk.innermost.size() < walk.innermostLimit) {
+    walk.innermost.push_back({address, exact});
+  } else {
+    walk.outermost.push_back({address, exact});
+    if (walk.outermost.size() > walk.outermostLimit) walk.outermost.pop_front();
   }
-  walk.addresses.emplace_back(address, exact);
-  return DWARF_CB_OK;
+  return ++walk.walked == StackUnwinder::kMaxWalked ? DWARF_CB_ABORT : DWARF_CB_OK;
 }
 
 }  // namespace
 
-std::vector<StackFrame> StackUnwinder::Unwind(pid_t thread, const Registers& registers, size_t maxFrames,
-                                              bool& truncated) {
-  Walk walk{{}, maxFrames};
+StackUnwinder::Stack StackUnwinder::Unwind(pid_t thread, const Registers& registers, size_t innermost,
+                                           size_t outermost) {
+  Walk walk{{}, {}, innermost, outermost};
   if (dwfl_ != nullptr) {
     thread_ = thread;
     start_ = registers;
     dwfl_getthread_frames(dwfl_, thread, OnFrame, &walk);
   }
+  Stack stack;
+  stack.omitted = walk.walked - walk.innermost.size() - walk.outermost.size();
+  stack.complete = walk.walked < kMaxWalked;
   // Without a single frame from the unwinder, the registers still say where the thread stood.
-  if (walk.addresses.empty()) walk.addresses.emplace_back(registers.ProgramCounter(), true);
-  truncated = walk.truncated;
-  std::vector<StackFrame> frames;
-  for (const auto& [address, exact] : walk.addresses) frames.push_back(Describe(address, !exact));
-  return frames;
+  if (walk.innermost.empty()) walk.innermost.push_back({registers.ProgramCounter(), true});
+  for (const Walk::Address& at : walk.innermost) stack.innermost.push_back(Describe(at.address, !at.exact));
+  for (const Walk::Address& at : walk.outermost) stack.outermost.push_back(Describe(at.address, !at.exact));
+  return stack;
 }
 
 // A return address points after its call, maybe past the end of the calling function, so it is

@@ -40,9 +40,17 @@ class StackUnwinder {
   StackUnwinder(const StackUnwinder&) = delete;
   StackUnwinder& operator=(const StackUnwinder&) = delete;
 
-  // The frames of a stopped thread from the given registers, innermost first, at most maxFrames
-  // (truncated says when there were more).
-  std::vector<StackFrame> Unwind(pid_t thread, const Registers& registers, size_t maxFrames, bool& truncated);
+  // The frames of a stopped thread from the given registers, innermost first. A deeper stack (a
+  // runaway recursion) keeps its innermost and its outermost frames, where the recursion began;
+  // the ones between are counted only. Beyond kMaxWalked frames the walk stops.
+  struct Stack {
+    std::vector<StackFrame> innermost;
+    size_t omitted = 0;  // frames between the two parts
+    std::vector<StackFrame> outermost;
+    bool complete = true;  // false when the walk stopped before the stack's end
+  };
+  static constexpr size_t kMaxWalked = 1 << 20;
+  Stack Unwind(pid_t thread, const Registers& registers, size_t innermost, size_t outermost);
   std::vector<LoadedModule> Modules() const;
 
  private:
