@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,12 +37,22 @@ using test_support::ChildResult;
 using vyr::debug::forced_crash::CrashByWritingNowhere;
 using vyr::debug::forced_crash::RecurseWithoutEnd;
 
-class OverflowingThread : public vyr::thread::Thread {
+// A thread of ours (named longer than the system keeps) that runs the body and is joined.
+class ThreadOfOurs : public vyr::thread::Thread {
  public:
-  OverflowingThread() : Thread("Overflowing_emulation") {}
+  ThreadOfOurs(const char* name, void (*body)()) : Thread(name), body_(body) {}
+
+  static void RunToItsEnd(const char* name, void (*body)()) {
+    ThreadOfOurs thread(name, body);
+    thread.Run();
+    thread.Join();
+  }
 
  protected:
-  void Entry() override { RecurseWithoutEnd(0); }
+  void Entry() override { body_(); }
+
+ private:
+  void (*body_)();
 };
 
 std::string ReadText(const fs::path& path) {
@@ -186,8 +197,9 @@ TEST_F(CrashReport, FaultLeavesAReportOfEveryThread) {
   unsetenv("XDG_STATE_HOME");
 }
 
-// Threads that crash together leave one report: the first to crash is reported, the others wait
-// in the handler and show there, at their own faults below it.
+// Threads that crash together leave one whole report: the first to crash is reported; the other
+// waits in the handler (where the report shows it, or, had the helper stopped it a moment
+// before, just short of its fault) and makes no report of its own.
 TEST_F(CrashReport, ThreadsCrashingTogetherLeaveOneWholeReport) {
   const ChildResult crash = CrashInChild([] {
     std::atomic<int> ready{0};
@@ -209,10 +221,11 @@ TEST_F(CrashReport, ThreadsCrashingTogetherLeaveOneWholeReport) {
   std::smatch crashed;
   ASSERT_TRUE(std::regex_search(report, crashed, std::regex(R"re(crashed thread: \d+ "(first|second)"\n)re")))
       << report;
-  const std::string other = crashed[1] == "first" ? "\"second\"" : "\"first\"";
-  const std::string waiting = ThreadSection(report, other);
-  EXPECT_NE(waiting.find("CrashByWritingNowhere"), std::string::npos) << report;
+  const std::string other = ThreadSection(report, crashed[1] == "first" ? "\"second\"" : "\"first\"");
+  EXPECT_NE(other.find(" rip 0x"), std::string::npos) << report;
+  EXPECT_NE(other.find("\n  #0   0x"), std::string::npos) << report;
   EXPECT_NE(report.find("threads: 3\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nmodules: "), std::string::npos) << report;
 }
 
 // A fault at memory that is there shows that memory and why it may not be written.
@@ -242,9 +255,7 @@ TEST_F(CrashReport, FaultAtReadOnlyMemoryShowsItsBytes) {
 // A thread of ours that runs out of stack still reports, on its spare signal stack.
 TEST_F(CrashReport, StackOverflowInAThreadOfOurs) {
   const ChildResult crash = CrashInChild([] {
-    OverflowingThread thread;
-    thread.Run();
-    thread.Join();
+    ThreadOfOurs::RunToItsEnd("Overflowing_emulation", [] { RecurseWithoutEnd(0); });
   });
   ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
   EXPECT_EQ(WTERMSIG(crash.status), SIGSEGV);
@@ -366,6 +377,39 @@ TEST_F(CrashReport, HelperThatMayNotTraceStillReportsTheSignalAndRegisters) {
        }) {
     EXPECT_TRUE(std::regex_search(report, std::regex(expected))) << expected << "\n" << report;
   }
+}
+
+// When no helper can run (here its program cannot even be loaded: the crashed process may map no
+// more memory), the crashed process writes what its handler knows itself, and the next start
+// hears of that report all the same.
+TEST_F(CrashReport, WithoutAHelperTheHandlerWritesWhatItKnows) {
+  const ChildResult crash = CrashInChild([] {
+    ThreadOfOurs::RunToItsEnd("Crashing_without_helper", [] {
+      const rlimit noMoreMemory{0, RLIM_INFINITY};
+      if (setrlimit(RLIMIT_AS, &noMoreMemory) != 0) _exit(3);
+      CrashByWritingNowhere();
+    });
+  });
+  ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
+  EXPECT_EQ(WTERMSIG(crash.status), SIGSEGV);
+  const std::string report = OnlyReport();
+  for (const char* expected : {
+           R"(^Crash report of crash_report_tests \d+\.\d+\.\d+\n)",
+           R"(\nwritten by the crashed process itself, as the crash helper (ended by a signal|could not run): )",
+           R"(\nsignal: SIGSEGV \(invalid memory access\), address not mapped\n)",
+           R"(\nfault address: 0x0000000000000010\n)",
+           R"(\ncrashed thread: \d+ "Crashing_without_helper"\n)",
+           R"(\nthread \d+ "Crashing_without_helper" \(crashed\)\n     rax 0x[0-9a-f]{16}    rbx )",
+           R"( rip 0x[0-9a-f]{16} eflags 0x[0-9a-f]{16}\n)",
+           R"(\n  #0   0x[0-9a-f]{16}\n)",
+       }) {
+    EXPECT_TRUE(std::regex_search(report, std::regex(expected))) << expected << "\n" << report;
+  }
+  EXPECT_NE(crash.output.find("a crash report was written to " + Reports().front().string()), std::string::npos)
+      << crash.output;
+  setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
+  EXPECT_EQ(vyr::debug::TakeUnannouncedCrashReports(), std::vector<std::string>{Reports().front().string()});
+  unsetenv("XDG_STATE_HOME");
 }
 
 // Started by hand rather than by a crashing parent, the helper does nothing.

@@ -18,6 +18,7 @@
 #include "vyr/debug/crash_folder.h"
 #include "vyr/debug/crash_helper.h"
 #include "vyr/debug/crash_record.h"
+#include "vyr/debug/crash_self_report.h"
 #include "vyr/debug/signal_stack.h"
 
 namespace vyr::debug {
@@ -73,10 +74,16 @@ void FillRecord(int signal, const siginfo_t* info, const void* context, pid_t th
 // ptrace rules lets a process trace only its descendants, unless the tracee names it. The record
 // goes through the pipe, in one write (it is smaller than PIPE_BUF), so that even a helper that
 // may not trace us at all can tell of the signal, the fault and the registers.
-void RunHelper() {
+// Null once the helper has reported; else why it could not, for the report the handler writes
+// itself.
+const char* RunHelper() {
   int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return "no pipe could be made for the crash helper";
   WriteDecimal(helperPid, getpid());
+  // An ignored SIGCHLD would let the system reap the helper before we could hear how it ended.
+  struct sigaction byDefault{};
+  byDefault.sa_handler = SIG_DFL;
+  sigaction(SIGCHLD, &byDefault, nullptr);
   const pid_t helper = _Fork();
   if (helper == 0) {
     if (pipeEnds[0] == kCrashHelperRecordFd) {
@@ -90,8 +97,6 @@ void RunHelper() {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction byDefault{};
-    byDefault.sa_handler = SIG_DFL;
     sigaction(SIGALRM, &byDefault, nullptr);
     alarm(kCrashHelperTimeLimitSeconds);
     execve("/proc/self/exe", helperArguments, environ);
@@ -105,11 +110,15 @@ void RunHelper() {
     }
   }
   close(pipeEnds[1]);
-  if (helper > 0) {
-    int status = 0;
-    while (waitpid(helper, &status, 0) < 0 && errno == EINTR) {
-    }
+  if (helper < 0) return "no process could be started for the crash helper";
+  int status = 0;
+  while (waitpid(helper, &status, 0) < 0) {
+    if (errno != EINTR) return "the crash helper was lost";
   }
+  const bool reported =
+      WIFEXITED(status) && (WEXITSTATUS(status) == kCrashHelperWrote || WEXITSTATUS(status) == kCrashHelperPrinted);
+  if (reported) return nullptr;
+  return WIFSIGNALED(status) ? "the crash helper ended by a signal" : "the crash helper could not run";
 }
 
 // The signal comes again with its default action once the handler returns: a fault by running
@@ -130,7 +139,9 @@ void OnCrash(int signal, siginfo_t* info, void* context) {
     for (;;) pause();
   }
   FillRecord(signal, info, context, thread);
-  RunHelper();
+  if (const char* whyAlone = RunHelper()) {
+    WriteCrashReportFromHandler(helperFolder.c_str(), helperProgram.c_str(), crashRecord, whyAlone);
+  }
   EndWithSignal(signal, thread);
 }
 

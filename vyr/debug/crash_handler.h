@@ -10,7 +10,8 @@ namespace vyr::debug {
 // symbolised stack, the fault address and what is mapped there, the program's version and build
 // id, the values registered with ShowInCrashReports (crash_values.h) and the last lines logged.
 // It keeps the 20 newest reports, says where the new one is on standard error, and the program
-// hears of it at its next start through TakeUnannouncedCrashReports.
+// hears of it at its next start through TakeUnannouncedCrashReports. Should no helper run, or
+// one end without a word, the handler writes what it knows itself (crash_self_report.h).
 
 // For main(), first thing, with its arguments: serves as the helper when this process was started
 // as one (and then ends here), else installs the handler.

@@ -40,7 +40,7 @@ int RunCrashHelper(int argc, char** argv) {
   CrashRecord record;
   if (pid <= 0 || getppid() != pid || !ReceiveRecord(record)) {
     std::fprintf(stderr, "%s is for the program itself, after it has crashed\n", kCrashHelperOption);
-    return 2;
+    return kCrashHelperRefused;
   }
   // Debug files are looked for on this machine only: a crash sends nothing over the network.
   unsetenv("DEBUGINFOD_URLS");
@@ -57,13 +57,13 @@ int RunCrashHelper(int argc, char** argv) {
                                            : "its report could not be written to " + folder + ": " + error;
     std::fprintf(stderr, "%s crashed (%s); %s. The report:\n%s", program.c_str(), DescribeSignal(record.signal),
                  why.c_str(), text.c_str());
-    return 1;
+    return kCrashHelperPrinted;
   }
   PruneCrashReports(folder);
   NoteUnannouncedCrashReport(folder, program, path);
   std::fprintf(stderr, "%s crashed (%s); a crash report was written to %s\n", program.c_str(),
                DescribeSignal(record.signal), path.c_str());
-  return 0;
+  return kCrashHelperWrote;
 }
 
 }  // namespace vyr::debug

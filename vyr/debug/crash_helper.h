@@ -15,6 +15,13 @@ inline constexpr int kCrashHelperRecordFd = 3;
 // crashed process, which waits for it.
 inline constexpr unsigned kCrashHelperTimeLimitSeconds = 30;
 
+// The helper's exit status: it wrote the report, or printed it on standard error for want of a
+// folder; any other end (refused, not started, ended by a signal) leaves the report to the
+// crashed process itself (crash_self_report.h).
+inline constexpr int kCrashHelperWrote = 0;
+inline constexpr int kCrashHelperPrinted = 1;
+inline constexpr int kCrashHelperRefused = 2;
+
 // Stops every thread of the crashed process, writes the report, lets the process go on to its
 // end and says where the report is on standard error. The exit status for the helper.
 int RunCrashHelper(int argc, char** argv);

@@ -262,7 +262,8 @@ class Report {
 
   void Modules() {
     std::vector<LoadedModule> modules = unwinder_.Modules();
-    std::sort(modules.begin(), modules.end(), [](const LoadedModule& a, const LoadedModule& b) { return a.start < b.start; });
+    std::sort(modules.begin(), modules.end(),
+              [](const LoadedModule& a, const LoadedModule& b) { return a.start < b.start; });
     Line("modules: " + std::to_string(modules.size()));
     for (const LoadedModule& module : modules) {
       Line("  " + Hex(module.start) + "-" + Hex(module.end) + " " + module.path +
