@@ -383,6 +383,7 @@ TEST_F(CrashReport, HelperThatMayNotTraceStillReportsTheSignalAndRegisters) {
 // more memory), the crashed process writes what its handler knows itself, and the next start
 // hears of that report all the same.
 TEST_F(CrashReport, WithoutAHelperTheHandlerWritesWhatItKnows) {
+  const int64_t before = std::time(nullptr);
   const ChildResult crash = CrashInChild([] {
     ThreadOfOurs::RunToItsEnd("Crashing_without_helper", [] {
       const rlimit noMoreMemory{0, RLIM_INFINITY};
@@ -390,9 +391,17 @@ TEST_F(CrashReport, WithoutAHelperTheHandlerWritesWhatItKnows) {
       CrashByWritingNowhere();
     });
   });
+  const int64_t after = std::time(nullptr);
   ASSERT_TRUE(WIFSIGNALED(crash.status)) << crash.output;
   EXPECT_EQ(WTERMSIG(crash.status), SIGSEGV);
   const std::string report = OnlyReport();
+  // Named from the crash's UTC time as the helper names its reports.
+  const std::string name = Reports().front().filename().string();
+  bool namedByTime = false;
+  for (int64_t second = before; second <= after; ++second) {
+    namedByTime |= name == vyr::debug::CrashReportName(vyr::debug::ProgramName(), second);
+  }
+  EXPECT_TRUE(namedByTime) << name;
   for (const char* expected : {
            R"(^Crash report of crash_report_tests \d+\.\d+\.\d+\n)",
            R"(\nwritten by the crashed process itself, as the crash helper (ended by a signal|could not run): )",
