@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/crash_reports.h"
 #include "app/state_game.h"
 #include "app/state_pause.h"
 #include "game/frame_presentation.h"
+#include "vyr/debug/crash_folder.h"
 #include "vyr/debug/debug.h"
+
+#ifdef FARROWDELL_CRASH_TEST_HOOK
+#include "app/crash_test_hook.h"
+#endif
 
 using vyr::render::Vector2;
 
@@ -15,6 +21,7 @@ namespace {
 constexpr const char* kTitle = "FARROWDELL";
 constexpr const char* kBackgroundFile = "/emu_bg.png";
 constexpr const char* kIconFile = "icons/farrowdell.png";
+constexpr const char* kCrashNoticeTitle = "Crash Report";
 
 // The world's origin at the centre of a window of this size: the camera sits at its bottom-left
 // corner, just in front of the background.
@@ -86,6 +93,10 @@ bool Farrowdell::Initialise() {
   gameState_ = std::make_unique<StateGame>(&stateManager_, resourceManager_.get(), &settings_, *settingsStore_,
                                            width, height, window_.get(), pauseState_.get());
   stateManager_.PushState(gameState_.get());
+  ShowConsoleInCrashReports(gameState_->GetConsole());
+#ifdef FARROWDELL_CRASH_TEST_HOOK
+  ArmCrashTestHook(gameState_->GetConsole());
+#endif
 
   // A first run follows the desktop: full screen at the size of the display.
   if (!settingsStore_->LoadSettings(settings_)) {
@@ -110,7 +121,19 @@ bool Farrowdell::Initialise() {
   vyr::debug::PrintLine("Farrowdell for PC. Copyright (c) the Farrowdell PC developers. All rights reserved.");
   vyr::debug::PrintLine("https://farrowdell.example/\n");
   ShowNotices();
+  AnnounceCrashReports();
   return true;
+}
+
+// Said where the player sees it and on standard output, where a terminal or a log keeps it (at
+// once: the game may run for hours before its output is flushed otherwise).
+void Farrowdell::AnnounceCrashReports() {
+  const std::vector<std::string> reports = vyr::debug::TakeUnannouncedCrashReports();
+  if (reports.empty()) return;
+  const std::string notice = CrashReportNotice(reports);
+  vyr::debug::PrintLine(notice);
+  std::fflush(stdout);
+  gameState_->ShowNotice(notice, kCrashNoticeTitle);
 }
 
 // What the settings store had to say about the save files reaches the player in the game.

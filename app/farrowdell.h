@@ -65,6 +65,8 @@ class Farrowdell : public vyr::framework::Application {
   void ShowNotices();
   // A notice of the application's own, on standard error and in the game, once per run.
   void Tell(const std::string& text);
+  // Tells of the crash reports that runs since the last start left.
+  void AnnounceCrashReports();
 
   // Declared so that, should they outlive Shutdown, each goes before what it uses.
   Settings settings_;

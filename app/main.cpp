@@ -22,9 +22,9 @@ void EnterDataFolder() {
 }  // namespace
 
 // Status 0 once the main loop has run and ended; 1 when start-up failed (for example with no
-// desktop session to show the window in).
-int main() {
-  vyr::debug::InstallCrashHandler();
+// desktop session to show the window in). The arguments only ever start the crash helper.
+int main(int argc, char** argv) {
+  vyr::debug::InstallCrashHandler(argc, argv);
   EnterDataFolder();
   Farrowdell application;
   return vyr::framework::RunApplication(application) ? 0 : 1;

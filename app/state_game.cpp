@@ -16,7 +16,6 @@ using vyr::input::Key;
 
 namespace {
 
-constexpr const char* kNoticeTitle = "Settings and Saves";
 constexpr const char* kSoundNotice = "No sound device: playing on without sound until one is found";
 constexpr size_t kNoticeColumns = 72;
 
@@ -126,15 +125,15 @@ void StateGame::FollowHolds() {
   }
 }
 
-void StateGame::ShowNotice(const std::string& text) {
-  notices_.push_back(text);
+void StateGame::ShowNotice(const std::string& text, const char* title) {
+  notices_.push_back({title, text});
   if (notice_ == nullptr) ShowNextNotice();
 }
 
 void StateGame::ShowNextNotice() {
   if (!notices_.empty()) {
     notice_ = std::make_unique<vyr::gui::MessageBox>(
-        kNoticeTitle, WrapText(notices_.front(), kNoticeColumns), vyr::gui::MessageBox::Ok,
+        notices_.front().title, WrapText(notices_.front().text, kNoticeColumns), vyr::gui::MessageBox::Ok,
         [this](vyr::gui::MessageBox& box, vyr::gui::MessageBox::ButtonType) {
           gui_->RemoveWindow(&box);
           gui_->DeferDelete(std::move(notice_));

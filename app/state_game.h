@@ -28,8 +28,8 @@
 // every update, keeps the window title showing the frame rates, serves the game's save and
 // restore requests, presents its picture and opens the pause menu.
 //
-// Notices about the save files (a file set aside, a save that failed) are shown one at a time in
-// a message box the player closes; the game waits meanwhile. Buttons held as the game goes on
+// Notices (about the save files: a file set aside, a save that failed; a crash of an earlier run)
+// are shown one at a time in a message box the player closes; the game waits meanwhile. Buttons held as the game goes on
 // again (the Return that chose "Resume Game", the Ok of a notice) reach the console only once
 // they have been let go and pressed anew. That the sound has gone (no device at the start, or
 // the device lost in play) is told in a corner for a few seconds instead: the game plays on
@@ -65,8 +65,9 @@ class StateGame : public vyr::gamekit::State {
   void rebuildPresentation();
   // The picture presented last, drawn again: the game standing still under the pause menu.
   void RenderStill(vyr::render::Renderer& renderer, vyr::render::Camera& camera);
+  static constexpr const char* kSavesNoticeTitle = "Settings and Saves";
   // Shown once the notices before it have been closed.
-  void ShowNotice(const std::string& text);
+  void ShowNotice(const std::string& text, const char* title = kSavesNoticeTitle);
   // The text of the notice shown; empty when none is.
   std::string GetShownNotice() const;
   // The text in the corner that says the sound has gone; empty when none is shown.
@@ -109,7 +110,11 @@ class StateGame : public vyr::gamekit::State {
   MemoryWatchList watches_;
   std::unique_ptr<SaveInterface> saves_;
   std::unique_ptr<vyr::gui::GUI> gui_;
-  std::deque<std::string> notices_;
+  struct Notice {
+    const char* title;
+    std::string text;
+  };
+  std::deque<Notice> notices_;
   std::unique_ptr<vyr::gui::MessageBox> notice_;
   std::unique_ptr<vyr::gui::CornerNotice> soundNotice_;
   bool covered_ = false;

@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   gcc-m68k-linux-gnu binutils-m68k-linux-gnu z80asm qemu-user
   fonts-dejavu-core fonts-urw-base35
+  libdw-dev libelf-dev libc6-dbg
   xvfb xauth xdotool x11-utils imagemagick sox pulseaudio pulseaudio-utils
   debhelper lintian desktop-file-utils appstream
 )

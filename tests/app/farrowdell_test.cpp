@@ -1,17 +1,19 @@
 // The application's start-up and video settings on a desktop: the first run, a refused switch to
-// full screen, the background picture, quitting.
+// full screen, the background picture, the crash report of the last run, quitting.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/farrowdell.h"
 #include "app/state_game.h"
 #include "tests/app/desktop_child.h"
 #include "tests/io/test_files.h"
+#include "vyr/debug/crash_folder.h"
 
 namespace {
 
@@ -171,6 +173,31 @@ TEST_F(Application, BackgroundPictureFromTheInstallFolderOrNone) {
       application.Shutdown();
     });
   }
+}
+
+// A crash report that an earlier run left is told of once, in a notice and on standard output.
+TEST_F(Application, CrashReportOfTheLastRunIsToldOfOnce) {
+  test_files::TempFolder state;
+  const std::filesystem::path reports = state.Path() / "farrowdell/crashes";
+  const std::string report = (reports / vyr::debug::CrashReportName(vyr::debug::ProgramName(), 1772442303)).string();
+  std::filesystem::create_directories(reports);
+  std::ofstream(report) << "Crash report of ...";
+  vyr::debug::NoteUnannouncedCrashReport(reports.string(), vyr::debug::ProgramName(), report);
+
+  setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+  const test_support::ChildResult child = test_support::RunInChild([&report] {
+    Farrowdell application;
+    if (!application.Initialise()) _exit(2);
+    if (application.GetGameState().GetShownNotice().find(report) == std::string::npos) _exit(3);
+    application.Shutdown();
+    if (!vyr::debug::TakeUnannouncedCrashReports().empty()) _exit(4);
+  });
+  unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(child.status, 0) << child.output;
+  EXPECT_NE(child.output.find("Farrowdell crashed when it last ran. Please include its crash report when you report "
+                              "the problem: " + report + "\n"),
+            std::string::npos)
+      << child.output;
 }
 
 // A quit message (a window close, or SIGINT or SIGTERM through SDL) ends the loop after that

@@ -12,6 +12,7 @@
 #include "tools/farrowdell-headless/options.h"
 #include "tools/farrowdell-headless/output_file.h"
 #include "tools/farrowdell-headless/runner.h"
+#include "vyr/debug/crash_handler.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ int Finish(int status, const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vyr::debug::InstallCrashHandler(argc, argv);
   InstallInterruptHandlers();
   HeadlessOptions options;
   std::string error;

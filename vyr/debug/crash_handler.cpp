@@ -1,180 +1,188 @@
 #include "vyr/debug/crash_handler.h"
 
-#include <execinfo.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <string>
 
-#include "vyr/thread/thread.h"
+#include "vyr/debug/crash_folder.h"
+#include "vyr/debug/crash_helper.h"
+#include "vyr/debug/crash_record.h"
+#include "vyr/debug/crash_self_report.h"
+#include "vyr/debug/signal_stack.h"
 
 namespace vyr::debug {
 
 namespace {
 
-// Everything the handler needs is prepared at installation, because inside the handler only
-// async-signal-safe calls are allowed (no allocation, no stdio, no locale).
+// Inside the handler only async-signal-safe calls are allowed (no allocation, no stdio, no
+// locks): everything else is prepared at installation.
 constexpr int kHandledSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-// Where a report may go, best first: the executable's path and the save folder + the executable's
-// name; the time suffix is appended in the handler.
-char reportBases[2][PATH_MAX];
-char alternateStack[64 * 1024];
 
-struct Writer {
-  int fd;
-  void Text(const char* text) const {
-    const size_t length = std::strlen(text);
-    if (write(fd, text, length) < 0) return;
-  }
-  void Unsigned(unsigned long long value, unsigned base) const {
-    char digits[24];
-    int n = 0;
-    do {
-      digits[n++] = "0123456789abcdef"[value % base];
-      value /= base;
-    } while (value != 0);
-    char reversed[24];
-    for (int i = 0; i < n; ++i) reversed[i] = digits[n - 1 - i];
-    reversed[n] = '\0';
-    Text(reversed);
-  }
-};
+CrashRecord crashRecord;
+// The first thread to crash reports; any other that crashes meanwhile waits for the end.
+std::atomic<pid_t> reportingThread{0};
 
-const char* SignalName(int signal) {
-  switch (signal) {
-    case SIGSEGV: return "SIGSEGV (invalid memory access)";
-    case SIGBUS: return "SIGBUS (bus error)";
-    case SIGILL: return "SIGILL (illegal instruction)";
-    case SIGFPE: return "SIGFPE (arithmetic error)";
-    case SIGABRT: return "SIGABRT (abort)";
-  }
-  return "unknown signal";
+// The helper's command line; only the process id is written at the crash, as a process forked
+// after installation crashes under its own.
+std::string helperProgram;
+std::string helperFolder;
+char helperPid[16];
+char* helperArguments[kCrashHelperArgumentCount + 1];
+
+// Made once and never released: the installing thread keeps it to its end.
+AlternateSignalStack* installingThreadStack = nullptr;
+
+void WriteDecimal(char* out, long value) {
+  char digits[16];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (int i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+  out[count] = '\0';
 }
 
-// Joins folder + "/" + name into out; false when it does not fit.
-bool JoinPath(char* out, size_t size, const char* folder, const char* name) {
-  const size_t folderLength = std::strlen(folder);
-  const size_t nameLength = std::strlen(name);
-  if (folderLength + 1 + nameLength + 1 > size) return false;
-  std::memcpy(out, folder, folderLength);
-  out[folderLength] = '/';
-  std::memcpy(out + folderLength + 1, name, nameLength + 1);
-  return true;
-}
-
-int OpenReport() {
-  char suffix[32];
-  const size_t suffixLength =
-      static_cast<size_t>(FormatCrashReportSuffix(static_cast<long long>(::time(nullptr)), suffix));
-  for (const char* base : reportBases) {
-    const size_t length = std::strlen(base);
-    if (length == 0 || length + suffixLength + 1 > PATH_MAX) continue;
-    char path[PATH_MAX];
-    std::memcpy(path, base, length);
-    std::memcpy(path + length, suffix, suffixLength + 1);
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd >= 0) return fd;
+void FillRecord(int signal, const siginfo_t* info, const void* context, pid_t thread) {
+  crashRecord.signal = signal;
+  crashRecord.code = info != nullptr ? info->si_code : 0;
+  crashRecord.senderPid = info != nullptr && info->si_code <= 0 ? info->si_pid : 0;
+  crashRecord.faultAddress = info != nullptr ? reinterpret_cast<uint64_t>(info->si_addr) : 0;
+  crashRecord.threadId = thread;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  crashRecord.secondsSinceEpoch = now.tv_sec;
+  if (context != nullptr) {
+    std::memcpy(crashRecord.registers, static_cast<const ucontext_t*>(context)->uc_mcontext.gregs,
+                sizeof crashRecord.registers);
   }
-  return -1;
 }
 
-void OnCrash(int signal, siginfo_t* info, void*) {
-  const int fd = OpenReport();
-  if (fd >= 0) {
-    const Writer out{fd};
-    out.Text("Crash report\nsignal: ");
-    out.Unsigned(static_cast<unsigned>(signal), 10);
-    out.Text(" ");
-    out.Text(SignalName(signal));
-    out.Text("\nfault address: 0x");
-    out.Unsigned(reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr), 16);
-    out.Text("\nthread: ");
-    out.Text(vyr::thread::Thread::CurrentName());
-    out.Text("\nbacktrace:\n");
-    void* frames[64];
-    const int count = backtrace(frames, 64);
-    backtrace_symbols_fd(frames, count, fd);
-    close(fd);
+// The child execs at once: _Fork runs no fork handlers, which could take locks the crashed
+// process holds. The helper must be let to trace us before it starts: a desktop under Yama's
+// ptrace rules lets a process trace only its descendants, unless the tracee names it. The record
+// goes through the pipe, in one write (it is smaller than PIPE_BUF), so that even a helper that
+// may not trace us at all can tell of the signal, the fault and the registers.
+// Null once the helper has reported; else why it could not, for the report the handler writes
+// itself.
+const char* RunHelper() {
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return "no pipe could be made for the crash helper";
+  WriteDecimal(helperPid, getpid());
+  // An ignored SIGCHLD would let the system reap the helper before we could hear how it ended.
+  struct sigaction byDefault{};
+  byDefault.sa_handler = SIG_DFL;
+  sigaction(SIGCHLD, &byDefault, nullptr);
+  const pid_t helper = _Fork();
+  if (helper == 0) {
+    if (pipeEnds[0] == kCrashHelperRecordFd) {
+      fcntl(kCrashHelperRecordFd, F_SETFD, 0);
+    } else {
+      dup2(pipeEnds[0], kCrashHelperRecordFd);
+    }
+    close_range(kCrashHelperRecordFd + 1, ~0U, 0);
+    // The crashing signal is blocked in the handler, and a blocked mask survives exec; so does
+    // an ignored SIGALRM, which would keep the time limit from ending the helper.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    sigaction(SIGALRM, &byDefault, nullptr);
+    alarm(kCrashHelperTimeLimitSeconds);
+    execve("/proc/self/exe", helperArguments, environ);
+    _exit(127);
   }
-  // The handler was installed with SA_RESETHAND: the default action ends the process as it
-  // would have ended without us.
-  raise(signal);
+  close(pipeEnds[0]);
+  if (helper > 0) {
+    prctl(PR_SET_PTRACER, helper, 0, 0, 0);
+    if (write(pipeEnds[1], &crashRecord, sizeof crashRecord) < 0) {
+      // The helper has gone already; waiting for it below returns at once.
+    }
+  }
+  close(pipeEnds[1]);
+  if (helper < 0) return "no process could be started for the crash helper";
+  int status = 0;
+  while (waitpid(helper, &status, 0) < 0) {
+    if (errno != EINTR) return "the crash helper was lost";
+  }
+  const bool reported =
+      WIFEXITED(status) && (WEXITSTATUS(status) == kCrashHelperWrote || WEXITSTATUS(status) == kCrashHelperPrinted);
+  if (reported) return nullptr;
+  return WIFSIGNALED(status) ? "the crash helper ended by a signal" : "the crash helper could not run";
 }
 
-void PrepareReportBases() {
-  char* executable = reportBases[0];
-  const ssize_t length = readlink("/proc/self/exe", executable, PATH_MAX - 1);
-  executable[length > 0 ? length : 0] = '\0';
-  const char* slash = std::strrchr(executable, '/');
-  const char* name = slash ? slash + 1 : executable;
+// The signal comes again with its default action once the handler returns: a fault by running
+// the instruction again, any signal by the one queued here, so the process ends as it would have
+// without us, core dump included.
+void EndWithSignal(int signal, pid_t thread) {
+  struct sigaction byDefault{};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+  syscall(SYS_tgkill, getpid(), thread, signal);
+}
 
-  char folder[PATH_MAX];
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  const bool haveFolder = (dataHome && dataHome[0] != '\0')
-                              ? JoinPath(folder, sizeof folder, dataHome, "farrowdell")
-                              : (home && JoinPath(folder, sizeof folder, home, ".local/share/farrowdell"));
-  if (!haveFolder || !JoinPath(reportBases[1], PATH_MAX, folder, name)) reportBases[1][0] = '\0';
+void OnCrash(int signal, siginfo_t* info, void* context) {
+  const pid_t thread = gettid();
+  pid_t nobody = 0;
+  if (!reportingThread.compare_exchange_strong(nobody, thread)) {
+    for (;;) pause();
+  }
+  FillRecord(signal, info, context, thread);
+  if (const char* whyAlone = RunHelper()) {
+    WriteCrashReportFromHandler(helperFolder.c_str(), helperProgram.c_str(), crashRecord, whyAlone);
+  }
+  EndWithSignal(signal, thread);
+}
+
+void PrepareHelper() {
+  helperProgram = ProgramName();
+  helperFolder = CrashReportFolder();
+  char* const arguments[] = {helperProgram.data(), const_cast<char*>(kCrashHelperOption), helperPid,
+                             helperFolder.data(), nullptr};
+  static_assert(std::size(arguments) == std::size(helperArguments));
+  std::copy(std::begin(arguments), std::end(arguments), helperArguments);
+  crashRecord.log = &GetRecentLog();
+  crashRecord.values = &GetCrashValues();
+  crashRecord.threadNames = &GetThreadNames();
 }
 
 }  // namespace
 
-int FormatCrashReportSuffix(long long secondsSinceEpoch, char* out) {
-  // Civil date from days since 1970-01-01 (proleptic Gregorian), without gmtime (not
-  // async-signal-safe).
-  long long days = secondsSinceEpoch / 86400;
-  long long secondsOfDay = secondsSinceEpoch % 86400;
-  if (secondsOfDay < 0) {
-    secondsOfDay += 86400;
-    --days;
+void RunCrashHelperIfAsked(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], kCrashHelperOption) == 0) {
+    _exit(RunCrashHelper(argc, argv));
   }
-  days += 719468;
-  const long long era = (days >= 0 ? days : days - 146096) / 146097;
-  const long long dayOfEra = days - era * 146097;
-  const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const long long mp = (5 * dayOfYear + 2) / 153;
-  const int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
-  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-  const int fields[] = {year, month, day, static_cast<int>(secondsOfDay / 3600),
-                        static_cast<int>(secondsOfDay / 60 % 60), static_cast<int>(secondsOfDay % 60)};
-  const int widths[] = {4, 2, 2, 2, 2, 2};
-  int n = 0;
-  for (int i = 0; i < 6; ++i) {
-    if (i == 0 || i == 3) out[n++] = '_';
-    for (int d = widths[i] - 1; d >= 0; --d) {
-      int value = fields[i];
-      for (int k = 0; k < d; ++k) value /= 10;
-      out[n++] = static_cast<char>('0' + value % 10);
-    }
-  }
-  std::memcpy(out + n, ".dmp", 5);
-  return n + 4;
 }
 
 void InstallCrashHandler() {
-  PrepareReportBases();
-
-  // backtrace() loads its unwinder on first use; do that now, not inside the handler.
-  void* warmUp[1];
-  backtrace(warmUp, 1);
-
-  // A stack overflow leaves no stack to run the handler on: give the main thread a spare one.
-  stack_t stack{};
-  stack.ss_sp = alternateStack;
-  stack.ss_size = sizeof alternateStack;
-  sigaltstack(&stack, nullptr);
+  PrepareHelper();
+  if (installingThreadStack == nullptr) installingThreadStack = new AlternateSignalStack();
 
   struct sigaction action{};
   action.sa_sigaction = &OnCrash;
-  action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  // No second crash signal interrupts the handler (one would end the process at once), and a
+  // helper gone before it read its pipe does not end us with SIGPIPE.
   sigemptyset(&action.sa_mask);
+  for (const int signal : kHandledSignals) sigaddset(&action.sa_mask, signal);
+  sigaddset(&action.sa_mask, SIGPIPE);
   for (const int signal : kHandledSignals) sigaction(signal, &action, nullptr);
+}
+
+void InstallCrashHandler(int argc, char** argv) {
+  RunCrashHelperIfAsked(argc, argv);
+  InstallCrashHandler();
 }
 
 }  // namespace vyr::debug

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vyr/debug/recent_log.h"
+
 namespace vyr::debug {
 
 LogStream& LogStream::operator<<(std::string_view text) {
@@ -30,7 +32,9 @@ LogStream& LogStream::operator<<(EndOfMessage) {
   return *this;
 }
 
+// What was printed last is kept for crash reports too: it often tells what the program was doing.
 void PrintLine(std::string_view text) {
+  RememberLine(text);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
 }

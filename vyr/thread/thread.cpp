@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "vyr/debug/debug.h"
+#include "vyr/debug/signal_stack.h"
+#include "vyr/debug/thread_names.h"
 
 namespace vyr::thread {
 
@@ -47,6 +49,10 @@ void* Thread::Start(void* self) {
   pthread_setname_np(pthread_self(), shortName);
   currentName = thread->name_.c_str();
   thread->threadId_ = static_cast<uint32_t>(syscall(SYS_gettid));
+  // A thread that overflows its stack still runs the crash handler, on this one; its report
+  // names the thread in full.
+  const vyr::debug::AlternateSignalStack signalStack;
+  const vyr::debug::ListedThreadName listedName(currentName);
   thread->Entry();
   return nullptr;
 }
