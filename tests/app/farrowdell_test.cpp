@@ -188,7 +188,9 @@ TEST_F(Application, CrashReportOfTheLastRunIsToldOfOnce) {
   const test_support::ChildResult child = test_support::RunInChild([&report] {
     Farrowdell application;
     if (!application.Initialise()) _exit(2);
-    if (application.GetGameState().GetShownNotice().find(report) == std::string::npos) _exit(3);
+    // The box shortens a long path in its middle; the report's own name stays whole.
+    const std::string name = std::filesystem::path(report).filename().string();
+    if (application.GetGameState().GetShownNotice().find(name) == std::string::npos) _exit(3);
     application.Shutdown();
     if (!vyr::debug::TakeUnannouncedCrashReports().empty()) _exit(4);
   });

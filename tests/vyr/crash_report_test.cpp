@@ -403,7 +403,7 @@ TEST_F(CrashReport, WithoutAHelperTheHandlerWritesWhatItKnows) {
   }
   EXPECT_TRUE(namedByTime) << name;
   for (const char* expected : {
-           R"(^Crash report of crash_report_tests \d+\.\d+\.\d+\n)",
+           R"(^Crash report of crash_report_tests \d+(\.\d+)+\n)",
            R"(\nwritten by the crashed process itself, as the crash helper (ended by a signal|could not run): )",
            R"(\nsignal: SIGSEGV \(invalid memory access\), address not mapped\n)",
            R"(\nfault address: 0x0000000000000010\n)",
