@@ -65,7 +65,9 @@ TEST(VoicePacedConsole, RunsNoFasterThanTheVoiceAndStandsStillWhilePaused) {
   emulator.Resume();
   EXPECT_TRUE(Eventually([&] { return emulator.GetFramesProduced() > produced; }));
   emulator.Stop();
-  EXPECT_GE(emulator.GetFramesConsumed(), emulator.GetFramesProduced());
+  // The 68000 side never runs more than one frame ahead of the sound side; a stop that lands just
+  // after it began a frame ends the sound side before it took that frame up.
+  EXPECT_GE(emulator.GetFramesConsumed() + 1, emulator.GetFramesProduced());
 }
 
 }  // namespace
