@@ -3,7 +3,9 @@
 // folder dialog.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "game/rom_export.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/io/test_files.h"
+#include "tests/support/child_process.h"
 #include "vyr/input/input_codes.h"
 
 namespace {
@@ -202,21 +205,78 @@ TEST(RomExport, CopiesTheInstalledImageWithoutFollowingLinks) {
   fs::create_directories(install / "bin");
   const std::vector<uint8_t> image{'S', 'E', 'G', 'A', 1, 2, 3};
   test_files::WriteFileBytes(install / "bin/FARROWDL_MD_1_0.BIN", image);
+  std::string reason;
 
   test_files::WriteFileBytes(target / "FARROWDL_MD_1_0.BIN", {9, 9});
-  EXPECT_TRUE(ExportRom(target.Path().string()));
+  EXPECT_TRUE(ExportRom(target.Path().string(), reason));
   EXPECT_EQ(test_files::ReadFileBytes(target / "FARROWDL_MD_1_0.BIN"), image);
 
   fs::remove(target / "FARROWDL_MD_1_0.BIN");
   fs::create_symlink(target / "elsewhere.bin", target / "FARROWDL_MD_1_0.BIN");
-  EXPECT_TRUE(ExportRom(target.Path().string()));
+  EXPECT_TRUE(ExportRom(target.Path().string(), reason));
   EXPECT_FALSE(fs::is_symlink(target / "FARROWDL_MD_1_0.BIN"));
   EXPECT_FALSE(fs::exists(target / "elsewhere.bin"));
   EXPECT_EQ(test_files::ReadFileBytes(target / "FARROWDL_MD_1_0.BIN"), image);
+  EXPECT_EQ(fs::status(target / "FARROWDL_MD_1_0.BIN").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(target.Path()), fs::directory_iterator()), 1) << "no temporary file";
+}
 
-  EXPECT_FALSE(ExportRom((target / "no such folder")));
+// The game's own image is never its own destination, however the folder is named, and a copy
+// that fails says why and leaves what was there as it was.
+TEST(RomExport, RefusedOrFailedCopiesSayWhyAndDestroyNothing) {
+  test_files::TempFolder install;
+  test_files::TempFolder target;
+  InFolder inInstall(install.Path());
+  fs::create_directories(install / "bin");
+  const std::vector<uint8_t> image(100000, 'R');
+  test_files::WriteFileBytes(install / "bin/FARROWDL_MD_1_0.BIN", image);
+  fs::create_directory_symlink(install / "bin", target / "bin-link");
+  fs::create_symlink(install / "bin/FARROWDL_MD_1_0.BIN", target / "link-to-image");
+  fs::create_directories(target / "linked");
+  fs::create_symlink(install / "bin/FARROWDL_MD_1_0.BIN", target / "linked/FARROWDL_MD_1_0.BIN");
+  fs::create_directories(target / "in-the-way/FARROWDL_MD_1_0.BIN");
+  const std::string sameFile = "the folder chosen holds the game's own copy (the same file)";
+  const struct {
+    const char* what;
+    std::string folder;
+    std::string reason;
+  } cases[] = {
+      {"the install's bin, by its full path", install / "bin", sameFile},
+      {"bin, relative", "bin", sameFile},
+      {"bin, spelled otherwise", install / "bin/../bin/.", sameFile},
+      {"a link to bin", target / "bin-link", sameFile},
+      {"a folder whose copy is a link to the image", target / "linked", sameFile},
+      {"no such folder", target / "no such folder", "No such file or directory"},
+      {"a file, not a folder", target / "link-to-image", "Not a directory"},
+      {"a folder of the copy's name in the way", target / "in-the-way", "a folder named FARROWDL_MD_1_0.BIN is in the way"},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_FALSE(ExportRom(c.folder, reason)) << c.what;
+    EXPECT_EQ(reason, c.reason) << c.what;
+    EXPECT_EQ(test_files::ReadFileBytes(install / "bin/FARROWDL_MD_1_0.BIN"), image) << c.what;
+    EXPECT_TRUE(fs::is_symlink(target / "linked/FARROWDL_MD_1_0.BIN")) << c.what;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(install / "bin"), fs::directory_iterator()), 1) << "no temporary file";
+
+  // A copy cut short (here by a limit on the size of files written, as a full disk would): the
+  // file that was there stays whole, and no temporary file is left.
+  test_files::WriteFileBytes(target / "FARROWDL_MD_1_0.BIN", {1, 2, 3});
+  const test_support::ChildResult child = test_support::RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string why;
+    std::printf("%d %s", ExportRom(target.Path().string(), why), why.c_str());
+  });
+  EXPECT_EQ(child.output, "0 File too large");
+  EXPECT_EQ(test_files::ReadFileBytes(target / "FARROWDL_MD_1_0.BIN"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(target.Path()), fs::directory_iterator()), 5) << "no temporary file";
+
   fs::remove(install / "bin/FARROWDL_MD_1_0.BIN");
-  EXPECT_FALSE(ExportRom(target.Path().string()));
+  std::string reason;
+  EXPECT_FALSE(ExportRom(target.Path().string(), reason));
+  EXPECT_EQ(reason, "the game's own ROM file is missing");
 }
 
 // From the settings menu: "Download Mega Drive ROM", the terms agreed to, a folder from the
@@ -296,7 +356,7 @@ TEST_F(SettingsMenuExport, AgreedTheImageIsCopiedAndTheOutcomeShown) {
   outcome = AgreeAndWaitForOutcome(frames);
   ASSERT_NE(outcome, nullptr);
   EXPECT_EQ(outcome->GetTitle(), "Error");
-  EXPECT_EQ(outcome->GetMessage(), "Could not copy ROM file");
+  EXPECT_EQ(outcome->GetMessage(), "Could not copy ROM file: the game's own ROM file is missing");
 }
 
 TEST_F(SettingsMenuExport, DeclinedNothingMore) {
