@@ -13,7 +13,11 @@ MenuSettings::MenuSettings(vyr::gui::GUI* gui, vyr::io::FileSystem* fileSystem, 
       video_(gui, window, settings),
       keyboard_(gui, settings),
       gamepad_(gui, settings),
-      viewManual_("View Game Manual", [this](vyr::gui::Button&) { gui_->PushWindow(&manual_); }),
+      viewManual_("View Game Manual",
+                  [this](vyr::gui::Button&) {
+                    manual_.Open();
+                    gui_->PushWindow(&manual_);
+                  }),
       downloadRom_("Download Mega Drive ROM", [this](vyr::gui::Button&) { StartRomExport(); }),
       videoButton_("Video", [this](vyr::gui::Button&) { gui_->PushWindow(&video_); }),
       keyboardButton_("Keyboard", [this](vyr::gui::Button&) { gui_->PushWindow(&keyboard_); }),

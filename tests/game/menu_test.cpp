@@ -154,10 +154,15 @@ TEST(ControlMenus, ChoosingAnItemWritesTheMapAtOnce) {
 }
 
 // Return on "Prev" from the first page shows the twentieth; "Next" from there the first again.
+// Nothing is read before the book is opened.
 TEST(ManualViewer, PagesTurnRoundFromFirstToLastAndBack) {
   InFolder installFolder(FARROWDELL_INSTALL_DIR);
   GuiFrames frames;
   MenuManual manual(&frames.gui, frames.offscreen.window.get());
+  EXPECT_FALSE(manual.IsPageShown());
+  EXPECT_EQ(manual.GetPageTexture().GetName(), 0u);
+  manual.Open();
+  EXPECT_TRUE(manual.IsPageShown());
   EXPECT_EQ(manual.GetPageTexture().GetFileName(), "textures/manual/1.png");
   frames.gui.PushWindow(&manual);
   frames.Settle();
@@ -181,20 +186,62 @@ TEST(ManualViewer, PageSizeFollowsTheScreen) {
   EXPECT_EQ(ManualPageWidth(1280, 720, 960, 1280), 390);
 }
 
-// With no page to show the viewer says so in one line, sized as for a 3 : 4 page, and its
-// buttons still work.
-TEST(ManualViewer, WithoutPagesOneLineSaysSo) {
-  test_files::TempFolder empty;
-  InFolder nowhere(empty.Path());
+// A PNG header of the given size and nothing after it: enough to be measured, nothing to decode.
+void WritePngHeader(const std::string& path, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (const uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+  }
+  bytes.insert(bytes.end(), {8, 6, 0, 0, 0});
+  test_files::WriteFileBytes(path, bytes);
+}
+
+// A page that cannot be shown shows no other page in its place: a line says which page and why,
+// in a window as wide as a 3 : 4 page would make it, and the buttons still turn the pages. A
+// page far larger than a screen is refused from its header, never decoded.
+TEST(ManualViewer, APageThatCannotBeShownSaysSoOnThePage) {
+  test_files::TempFolder install;
+  InFolder inInstall(install.Path());
+  fs::create_directories(install / "textures/manual");
+  fs::copy_file(fs::path(FARROWDELL_INSTALL_DIR) / "textures/manual/1.png", install / "textures/manual/1.png");
+  WritePngHeader(install / "textures/manual/3.png", 20000, 20000);
+  WritePngHeader(install / "textures/manual/4.png", 8000, 8000);
+  test_files::WriteFileBytes(install / "textures/manual/5.png", {'G', 'I', 'F', '8', '9', 'a'});
+  WritePngHeader(install / "textures/manual/6.png", 200, 300);
+  fs::create_directories(install / "textures/manual/7.png");
+  const struct {
+    int32_t index;
+    std::string problem;
+  } cases[] = {
+      {1, "Page 2 of the manual is missing.\n(textures/manual/2.png)"},
+      {2, "Page 3 of the manual is too large to show: 20000 x 20000 pixels.\n(textures/manual/3.png)"},
+      {3, "Page 4 of the manual is too large to show: 8000 x 8000 pixels.\n(textures/manual/4.png)"},
+      {4, "Page 5 of the manual is not a PNG picture.\n(textures/manual/5.png)"},
+      {5, "Page 6 of the manual could not be read.\n(textures/manual/6.png)"},
+      {6, "Page 7 of the manual could not be read.\n(textures/manual/7.png)"},
+  };
   GuiFrames frames;
   MenuManual manual(&frames.gui, frames.offscreen.window.get());
-  ASSERT_FALSE(manual.GetChildren().empty());
-  EXPECT_TRUE(manual.GetChildren().front()->IsVisible());
-  EXPECT_EQ(manual.GetSize().x, 2 * 300 + 8 + 2 * 8);
+  manual.Open();
+  ASSERT_TRUE(manual.IsPageShown());
   frames.gui.PushWindow(&manual);
   frames.Settle();
-  frames.Press(SDL_SCANCODE_RETURN);
-  EXPECT_EQ(manual.GetPageIndex(), 19);
+  frames.Press(SDL_SCANCODE_RIGHT);
+  for (const auto& c : cases) {
+    frames.Press(SDL_SCANCODE_RETURN);
+    ASSERT_EQ(manual.GetPageIndex(), c.index);
+    EXPECT_FALSE(manual.IsPageShown()) << c.index;
+    EXPECT_EQ(manual.GetPageProblem(), c.problem);
+    EXPECT_FALSE(manual.GetPageImage().IsVisible()) << c.index;
+    EXPECT_TRUE(manual.GetChildren().front()->IsVisible()) << c.index;
+    EXPECT_EQ(manual.GetSize().x, 2 * 300 + 8 + 2 * 8) << c.index;
+  }
+  // Back to the first page, "Prev" all the way round: it is shown again.
+  frames.Press(SDL_SCANCODE_LEFT);
+  for (int i = 0; i < 6; ++i) frames.Press(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(manual.GetPageIndex(), 0);
+  EXPECT_TRUE(manual.IsPageShown());
+  EXPECT_TRUE(manual.GetPageImage().IsVisible());
 }
 
 // The copy replaces a file of its name and never writes through a link there.
