@@ -148,6 +148,25 @@ TEST(Gui, KeyboardAloneWorksTheButtons) {
   EXPECT_EQ(menu.presses, (std::vector<std::string>{"Second"}));
 }
 
+// On a slow machine a key is often let go before the next frame begins: the press the system
+// reported still works the menu.
+TEST(Gui, AKeyTappedBetweenTwoFramesWorksTheMenu) {
+  GuiFrames frames;
+  ThreeButtons menu(frames);
+  frames.Settle();
+  for (const SDL_Scancode scancode : {SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN}) {
+    for (const SDL_EventType type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.keysym.scancode = scancode;
+      SDL_PushEvent(&event);
+    }
+    frames.Step();
+    frames.Step();
+  }
+  EXPECT_EQ(menu.presses, (std::vector<std::string>{"Second"}));
+}
+
 // The video menu's kinds of widget from the keyboard: a tick box toggled, a greyed-out list
 // passed over, a list opened and an item chosen, a slider taken, moved a hundredth of its range a
 // step and let go. Escape in an open list or a taken slider is the GUI's own; setting a value
