@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -413,22 +412,8 @@ class FolderPicking : public ::testing::Test {
     return -1;
   }
 
-  // The dialog, and whatever it started, has gone: nothing of its process group is alive (one
-  // that is dead but not yet reaped by whoever inherited it counts as gone).
-  static bool GroupGone(pid_t group) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-      std::ifstream stat(entry.path() / "stat");
-      std::string line;
-      if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
-      std::istringstream fields(line.substr(line.rfind(')') + 2));
-      char state = 0;
-      pid_t parent = 0;
-      pid_t processGroup = 0;
-      fields >> state >> parent >> processGroup;
-      if (processGroup == group && state != 'Z' && state != 'X') return false;
-    }
-    return true;
-  }
+  // The dialog, and whatever it started, has gone.
+  static bool GroupGone(pid_t group) { return !test_support::ProcessGroupAlive(group); }
 
   test_files::TempFolder tools_;
   std::string path_;

@@ -17,6 +17,7 @@
 #include "tests/io/test_files.h"
 #include "tests/play/play_session.h"
 #include "tests/play/screen_checks.h"
+#include "tests/support/child_process.h"
 #include "vyr/input/input_codes.h"
 #include "vyr/io/file_system.h"
 
@@ -62,8 +63,10 @@ Settings StoredSettings(const std::string& folder) {
   return settings;
 }
 
-class Menus : public ::testing::Test {
+class MenuSession : public ::testing::Test {
  protected:
+  explicit MenuSession(std::string name) : session_(std::move(name)) {}
+
   // Keys tapped over the still menu, each once the program has answered the one before.
   void Tap(const std::string& key, int times = 1) {
     for (int i = 0; i < times; ++i) {
@@ -97,8 +100,22 @@ class Menus : public ::testing::Test {
     session_.WaitForStillScreen("still", 30);
   }
 
-  PlaySession session_{"menus"};
+  // A stand-in zenity first on PATH with the body given; PATH for the program.
+  std::string InstallZenity(const std::string& body) {
+    const fs::path tools = session_.Folder() / "tools";
+    fs::create_directories(tools);
+    std::ofstream(tools / "zenity") << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(tools / "zenity", fs::perms::owner_all);
+    return "PATH=" + tools.string() + ":" + getenv("PATH");
+  }
+
+  PlaySession session_;
   int taps_ = 0;
+};
+
+class Menus : public MenuSession {
+ protected:
+  Menus() : MenuSession("menus") {}
 };
 
 TEST_F(Menus, PauseMenuWorkedWithTheKeyboardAlone) {
@@ -108,16 +125,13 @@ TEST_F(Menus, PauseMenuWorkedWithTheKeyboardAlone) {
   start.fullscreen = true;
   start.resolution = {800, 600};
   SettingsStore(&fileSystem, session_.SaveFolder()).SaveSettings(start);
-  // The folder dialog: a stand-in zenity first on PATH that notes how it was asked and answers
-  // with a folder of the test's.
-  const fs::path tools = session_.Folder() / "tools";
+  // The folder dialog: a stand-in zenity that notes how it was asked and answers with a folder of
+  // the test's.
   const fs::path exportFolder = session_.Folder() / "export";
-  fs::create_directories(tools);
   fs::create_directories(exportFolder);
-  std::ofstream(tools / "zenity") << "#!/bin/sh\necho \"$@\" > '" << (session_.Folder() / "zenity-arguments").string()
-                                  << "'\necho '" << exportFolder.string() << "'\n";
-  fs::permissions(tools / "zenity", fs::perms::owner_all);
-  ASSERT_TRUE(session_.Start({"PATH=" + tools.string() + ":" + getenv("PATH")}));
+  const std::string path = InstallZenity("echo \"$@\" > '" + (session_.Folder() / "zenity-arguments").string() +
+                                         "'\necho '" + exportFolder.string() + "'");
+  ASSERT_TRUE(session_.Start({path}));
   ASSERT_FALSE(session_.WaitForTitle("Window FPS: ", 60).empty()) << session_.Output();
   const Picture title = session_.WaitForScreen("title", [](const Picture& p) { return WarmPixels(p) > 2000; }, 60);
   ASSERT_GT(WarmPixels(title), 2000) << session_.Output();
@@ -236,6 +250,62 @@ TEST_F(Menus, PauseMenuWorkedWithTheKeyboardAlone) {
   const int status = session_.WaitForExit(30);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << session_.Output();
   EXPECT_EQ(test_files::ReadFileBytes(session_.SaveFolder() + "/settings.dat"), settingsBeforeQuit);
+  EXPECT_TRUE(session_.NewCrashReports().empty());
+}
+
+// A folder dialog that never answers and ignores SIGTERM (hung, or open where the player cannot
+// see it) holds nothing: Escape over the game cancels it (the dialog and what it started are
+// gone, the menu under it answers keys again and is still open), and SIGTERM to the game ends the
+// game, with the dialog killed after a moment.
+class FolderDialog : public MenuSession {
+ protected:
+  FolderDialog() : MenuSession("folder-dialog") {}
+
+  // "Download Mega Drive ROM", reached with the key, its terms agreed to; the dialog's process
+  // number once it has started.
+  pid_t StartExport(const std::string& pidFile, const std::string& toExport) {
+    Tap(toExport);
+    Tap("Return");
+    Tap("Right");
+    Tap("Return");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::vector<uint8_t> pid;
+    while ((pid = test_files::ReadFileBytes(pidFile)).empty() && std::chrono::steady_clock::now() < deadline) {
+      PlaySession::Wait(0.1);
+    }
+    return pid.empty() ? -1 : std::stoi(std::string(pid.begin(), pid.end()));
+  }
+
+  static bool WaitForGroupGone(pid_t group) {
+    for (int i = 0; i < 300 && test_support::ProcessGroupAlive(group); ++i) PlaySession::Wait(0.1);
+    return !test_support::ProcessGroupAlive(group);
+  }
+};
+
+TEST_F(FolderDialog, OneThatNeverAnswersIsCancelledWithEscapeAndDoesNotHoldTheQuit) {
+  const std::string pidFile = (session_.Folder() / "dialog-pid").string();
+  const std::string path = InstallZenity("trap '' TERM\necho $$ > '" + pidFile + ".new'\nmv '" + pidFile + ".new' '" +
+                                         pidFile + "'\nsleep 600 &\nwait");
+  ASSERT_TRUE(session_.Start({path}));
+  ASSERT_FALSE(session_.WaitForTitle("Window FPS: ", 60).empty()) << session_.Output();
+  ASSERT_GT(WarmPixels(session_.WaitForScreen("title", [](const Picture& p) { return WarmPixels(p) > 2000; }, 60)), 2000);
+  session_.MovePointer(260, 80);
+  OpenPauseMenu(session_, "settings");
+
+  const pid_t first = StartExport(pidFile, "Down");
+  ASSERT_GT(first, 0);
+  session_.Screenshot("waiting");
+  fs::remove(pidFile);
+  Tap("Escape");
+  EXPECT_TRUE(WaitForGroupGone(first));
+  Tap("Down");  // the highlight moves, from the export to "Video": the menu is there and answers
+  session_.Screenshot("cancelled");
+
+  const pid_t second = StartExport(pidFile, "Up");
+  ASSERT_GT(second, 0);
+  const int status = session_.Terminate();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << session_.Output();
+  EXPECT_TRUE(WaitForGroupGone(second));
   EXPECT_TRUE(session_.NewCrashReports().empty());
 }
 
