@@ -406,6 +406,32 @@ TEST_F(SettingsMenuExport, AgreedTheImageIsCopiedAndTheOutcomeShown) {
   EXPECT_EQ(outcome->GetMessage(), "Could not copy ROM file: the game's own ROM file is missing");
 }
 
+// The outcome says why a copy was not made: the game's own folder chosen (its image stays), or a
+// dialog that answered with something that is not a folder.
+TEST_F(SettingsMenuExport, AFailedCopySaysWhy) {
+  const struct {
+    std::string answer;
+    std::string message;
+  } cases[] = {
+      {install_ / "bin", "Could not copy ROM file: the folder chosen holds the game's own copy (the same file)"},
+      {"/no/such/folder", "Could not copy ROM file: the folder dialog (zenity) answered \"/no/such/folder\", which is not a folder"},
+  };
+  ExportMenu shown(install_);
+  for (const auto& c : cases) {
+    std::ofstream(tools_ / "zenity") << "#!/bin/sh\necho '" << c.answer << "'\n";
+    shown.menu.StartRomExport();
+    shown.frames.Settle();
+    const vyr::gui::MessageBox* outcome = AgreeAndWaitForOutcome(shown.frames);
+    ASSERT_NE(outcome, nullptr) << c.answer;
+    EXPECT_EQ(outcome->GetTitle(), "Error");
+    EXPECT_EQ(outcome->GetMessage(), c.message);
+    EXPECT_EQ(test_files::ReadFileBytes(install_ / "bin/FARROWDL_MD_1_0.BIN"), image_);
+    shown.frames.Settle();
+    shown.frames.Press(SDL_SCANCODE_RETURN);
+    shown.frames.Settle();
+  }
+}
+
 TEST_F(SettingsMenuExport, DeclinedNothingMore) {
   ExportMenu shown(install_);
   GuiFrames& frames = shown.frames;
