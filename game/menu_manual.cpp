@@ -45,7 +45,8 @@ MenuManual::MenuManual(vyr::gui::GUI* gui, vyr::render::Window* window)
   next_.SetCentred(false);
   next_.SetSameLine(true);
   back_.SetSize(kMenuButtonWidth, 0);
-  for (vyr::gui::Widget* widget : std::initializer_list<vyr::gui::Widget*>{&problem_, &image_, &prev_, &next_, &back_}) {
+  for (vyr::gui::Widget* widget :
+       std::initializer_list<vyr::gui::Widget*>{&problem_, &image_, &prev_, &next_, &back_}) {
     AddWidget(widget);
   }
   Refresh();

@@ -116,7 +116,8 @@ bool ExportRom(const std::string& folder, std::string& reason) {
     return false;
   }
   TemporaryCopy copy(destination);
-  if (copy.Descriptor() < 0 || !CopyAll(source.Get(), copy.Descriptor()) || !copy.PutInPlace(destination, CopyMode(sourceStatus.st_mode))) {
+  if (copy.Descriptor() < 0 || !CopyAll(source.Get(), copy.Descriptor()) ||
+      !copy.PutInPlace(destination, CopyMode(sourceStatus.st_mode))) {
     reason = Reason(errno);
     return false;
   }

@@ -295,7 +295,8 @@ TEST(RomExport, RefusedOrFailedCopiesSayWhyAndDestroyNothing) {
       {"a folder whose copy is a link to the image", target / "linked", sameFile},
       {"no such folder", target / "no such folder", "No such file or directory"},
       {"a file, not a folder", target / "link-to-image", "Not a directory"},
-      {"a folder of the copy's name in the way", target / "in-the-way", "a folder named FARROWDL_MD_1_0.BIN is in the way"},
+      {"a folder of the copy's name in the way", target / "in-the-way",
+       "a folder named FARROWDL_MD_1_0.BIN is in the way"},
   };
   for (const auto& c : cases) {
     std::string reason;
@@ -414,7 +415,8 @@ TEST_F(SettingsMenuExport, AFailedCopySaysWhy) {
     std::string message;
   } cases[] = {
       {install_ / "bin", "Could not copy ROM file: the folder chosen holds the game's own copy (the same file)"},
-      {"/no/such/folder", "Could not copy ROM file: the folder dialog (zenity) answered \"/no/such/folder\", which is not a folder"},
+      {"/no/such/folder",
+       "Could not copy ROM file: the folder dialog (zenity) answered \"/no/such/folder\", which is not a folder"},
   };
   ExportMenu shown(install_);
   for (const auto& c : cases) {

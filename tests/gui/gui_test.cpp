@@ -450,11 +450,13 @@ TEST_F(FolderPicking, AnAnswerThatIsNotAFolderIsAProblemNotAFolder) {
     std::string body;
     std::string problem;
   } cases[] = {
-      {"no such folder", "echo /no/such/folder", "the folder dialog (zenity) answered \"/no/such/folder\", which is not a folder"},
+      {"no such folder", "echo /no/such/folder",
+       "the folder dialog (zenity) answered \"/no/such/folder\", which is not a folder"},
       {"a relative name", "echo games", "the folder dialog (zenity) answered \"games\", which is not a folder"},
       {"a file", "echo /etc/passwd", "the folder dialog (zenity) answered \"/etc/passwd\", which is not a folder"},
       {"nothing", "true", "the folder dialog (zenity) gave no folder"},
-      {"not UTF-8", "printf '/tmp/\\377\\376\\n'", "the folder dialog (zenity) answered with text that is not a folder's name"},
+      {"not UTF-8", "printf '/tmp/\\377\\376\\n'",
+       "the folder dialog (zenity) answered with text that is not a folder's name"},
       {"a control character", "printf '/tmp/\\033[2J\\n'",
        "the folder dialog (zenity) answered with text that is not a folder's name"},
       {"a long name, shown cut", "echo /" + std::string(100, 'x'),

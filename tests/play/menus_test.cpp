@@ -288,7 +288,9 @@ TEST_F(FolderDialog, OneThatNeverAnswersIsCancelledWithEscapeAndDoesNotHoldTheQu
                                          pidFile + "'\nsleep 600 &\nwait");
   ASSERT_TRUE(session_.Start({path}));
   ASSERT_FALSE(session_.WaitForTitle("Window FPS: ", 60).empty()) << session_.Output();
-  ASSERT_GT(WarmPixels(session_.WaitForScreen("title", [](const Picture& p) { return WarmPixels(p) > 2000; }, 60)), 2000);
+  ASSERT_GT(WarmPixels(session_.WaitForScreen(
+                "title", [](const Picture& p) { return WarmPixels(p) > 2000; }, 60)),
+            2000);
   session_.MovePointer(260, 80);
   OpenPauseMenu(session_, "settings");
 

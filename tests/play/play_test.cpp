@@ -87,7 +87,8 @@ TEST(Play, FirstRunFromTheTitleToTheFirstLevelAndOutAgain) {
   // key held until it has.
   session.TapKey("Return");
   const Picture levelStart = session.WaitForScreen(
-      "level", [&](const Picture& p) { return GroundPixels(p) > 5000 && PictureDifference(titleScreen, p) > 20.0; }, 60);
+      "level", [&](const Picture& p) { return GroundPixels(p) > 5000 && PictureDifference(titleScreen, p) > 20.0; },
+      60);
   EXPECT_GT(levelStart.ColourCount(kPictureLeft, 0, kPictureWidth, kHeight), 16u);
   EXPECT_GT(PictureDifference(titleScreen, levelStart), 20.0);
   session.KeyDown("Right");

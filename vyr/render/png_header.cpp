@@ -37,7 +37,8 @@ PngHeader ReadPngHeader(const std::string& path) {
   size_t got = 0;
   if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
     ssize_t count = 0;
-    while (got < kHeaderBytes && ((count = read(file, bytes + got, kHeaderBytes - got)) > 0 || (count < 0 && errno == EINTR))) {
+    while (got < kHeaderBytes &&
+           ((count = read(file, bytes + got, kHeaderBytes - got)) > 0 || (count < 0 && errno == EINTR))) {
       if (count > 0) got += static_cast<size_t>(count);
     }
     header.result = PngHeader::NotPng;
