@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/menu_style.h"
+#include "vyr/render/png_header.h"
 
 namespace {
 
@@ -31,34 +32,75 @@ MenuManual::MenuManual(vyr::gui::GUI* gui, vyr::render::Window* window)
     : Window("Game Manual", {0, 0}, {0, 0}),
       gui_(gui),
       window_(window),
-      missing_("The pages of the manual (textures/manual/) could not be loaded."),
+      problem_(""),
       image_(&texture_),
       prev_("Prev", [this](vyr::gui::Button&) { ShowPage(pageIndex_ == 0 ? kPageCount - 1 : pageIndex_ - 1); }),
       next_("Next", [this](vyr::gui::Button&) { ShowPage((pageIndex_ + 1) % kPageCount); }),
       back_("Back", [this](vyr::gui::Button&) { gui_->PopWindow(); }) {
   SetMenuWindowStyle(*this, kSubmenuAlpha);
   for (int32_t n = 1; n <= kPageCount; ++n) pages_[n - 1] = "textures/manual/" + std::to_string(n) + ".png";
-  texture_.Load(pages_[0]);
   image_.SetPadding(kImagePadding, kImagePadding);
   image_.SetKeepAspect(true);
   prev_.SetCentred(false);
   next_.SetCentred(false);
   next_.SetSameLine(true);
   back_.SetSize(kMenuButtonWidth, 0);
-  for (vyr::gui::Widget* widget : std::initializer_list<vyr::gui::Widget*>{&missing_, &image_, &prev_, &next_, &back_}) {
+  for (vyr::gui::Widget* widget :
+       std::initializer_list<vyr::gui::Widget*>{&problem_, &image_, &prev_, &next_, &back_}) {
     AddWidget(widget);
   }
   Refresh();
 }
 
-// A page that does not load leaves the picture of the page before, the texture's log line said.
+void MenuManual::Open() {
+  if (loadedIndex_ != pageIndex_) LoadPage();
+  Refresh();
+}
+
 void MenuManual::ShowPage(int32_t index) {
   pageIndex_ = index;
-  texture_.Load(pages_[static_cast<size_t>(pageIndex_)]);
+  LoadPage();
+}
+
+// The page's header is read first; only a PNG picture of a size a screen can show is decoded.
+std::string MenuManual::PageProblem() const {
+  const std::string& path = pages_[static_cast<size_t>(pageIndex_)];
+  const std::string page = "Page " + std::to_string(pageIndex_ + 1);
+  const vyr::render::PngHeader header = vyr::render::ReadPngHeader(path);
+  switch (header.result) {
+    case vyr::render::PngHeader::Missing:
+      return page + " of the manual is missing.\n(" + path + ")";
+    case vyr::render::PngHeader::Unreadable:
+      return page + " of the manual could not be read.\n(" + path + ")";
+    case vyr::render::PngHeader::NotPng:
+      return page + " of the manual is not a PNG picture.\n(" + path + ")";
+    case vyr::render::PngHeader::Read:
+      break;
+  }
+  if (header.width == 0 || header.height == 0 || header.width > kLargestPageSide ||
+      header.height > kLargestPageSide || uint64_t{header.width} * header.height > kLargestPagePixels) {
+    return page + " of the manual is too large to show: " + std::to_string(header.width) + " x " +
+           std::to_string(header.height) + " pixels.\n(" + path + ")";
+  }
+  return {};
+}
+
+// A page that cannot be shown leaves no picture of another page behind it.
+void MenuManual::LoadPage() {
+  loadedIndex_ = pageIndex_;
+  std::string problem = PageProblem();
+  if (problem.empty() && !texture_.Load(pages_[static_cast<size_t>(pageIndex_)])) {
+    problem = "Page " + std::to_string(pageIndex_ + 1) + " of the manual could not be read.\n(" +
+              pages_[static_cast<size_t>(pageIndex_)] + ")";
+  }
+  pageShown_ = problem.empty();
+  if (!pageShown_) texture_.Unload();
+  problem_.SetText(problem);
+  Refresh();
 }
 
 void MenuManual::Refresh() {
-  const bool known = texture_.GetWidth() > 0 && texture_.GetHeight() > 0;
+  const bool known = pageShown_ && texture_.GetWidth() > 0 && texture_.GetHeight() > 0;
   const int32_t pageWidth = known ? texture_.GetWidth() : kAssumedPageWidth;
   const int32_t pageHeight = known ? texture_.GetHeight() : kAssumedPageHeight;
   const int32_t width =
@@ -71,10 +113,12 @@ void MenuManual::Refresh() {
   next_.SetSize(buttonWidth, 0);
   // Without a page, a line says so where the page would be, in a window as wide as with one.
   if (known) {
-    missing_.Hide();
+    problem_.Hide();
+    image_.Show();
     SetSize(0, 0);
   } else {
-    missing_.Show();
+    problem_.Show();
+    image_.Hide();
     SetSize(rowWidth + 2 * kWindowPadding, 0);
   }
 }

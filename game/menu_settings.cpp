@@ -13,7 +13,11 @@ MenuSettings::MenuSettings(vyr::gui::GUI* gui, vyr::io::FileSystem* fileSystem, 
       video_(gui, window, settings),
       keyboard_(gui, settings),
       gamepad_(gui, settings),
-      viewManual_("View Game Manual", [this](vyr::gui::Button&) { gui_->PushWindow(&manual_); }),
+      viewManual_("View Game Manual",
+                  [this](vyr::gui::Button&) {
+                    manual_.Open();
+                    gui_->PushWindow(&manual_);
+                  }),
       downloadRom_("Download Mega Drive ROM", [this](vyr::gui::Button&) { StartRomExport(); }),
       videoButton_("Video", [this](vyr::gui::Button&) { gui_->PushWindow(&video_); }),
       keyboardButton_("Keyboard", [this](vyr::gui::Button&) { gui_->PushWindow(&keyboard_); }),
@@ -58,15 +62,24 @@ void MenuSettings::DisclaimerClosed() {
   gui_->DeferDelete(std::move(disclaimer_));
   if (!agreed || fileSystem_->GetDefaultVolume() == nullptr) return;
   window_->ShowCursor(true);
-  gui_->PickFolder(*window_, [this](const std::string& folder) { FolderPicked(folder); });
+  gui_->PickFolder(*window_, [this](const vyr::gui::PickedFolder& picked) { FolderPicked(picked); });
 }
 
-void MenuSettings::FolderPicked(const std::string& folder) {
+// A dialog that answered with something other than a folder is reported as a copy that could
+// not be made, with what the dialog did.
+void MenuSettings::FolderPicked(const vyr::gui::PickedFolder& picked) {
   window_->ShowCursor(false);
-  if (!folder.empty()) ShowExportResult(ExportRom(folder));
+  if (!picked.problem.empty()) {
+    ShowExportResult(false, picked.problem);
+    return;
+  }
+  if (picked.folder.empty()) return;
+  std::string reason;
+  const bool copied = ExportRom(picked.folder, reason);
+  ShowExportResult(copied, reason);
 }
 
-void MenuSettings::ShowExportResult(bool copied) {
+void MenuSettings::ShowExportResult(bool copied, const std::string& reason) {
   const auto closed = [this](vyr::gui::MessageBox& box, vyr::gui::MessageBox::ButtonType) {
     gui_->RemoveWindow(&box);
     gui_->DeferDelete(std::move(exportResult_));
@@ -74,7 +87,7 @@ void MenuSettings::ShowExportResult(bool copied) {
   exportResult_ = copied ? std::make_unique<vyr::gui::MessageBox>(
                                "Success", std::string("ROM downloaded successfully: ") + kRomFileName,
                                vyr::gui::MessageBox::Ok, closed)
-                         : std::make_unique<vyr::gui::MessageBox>("Error", "Could not copy ROM file",
+                         : std::make_unique<vyr::gui::MessageBox>("Error", "Could not copy ROM file: " + reason,
                                                                   vyr::gui::MessageBox::Ok, closed);
   gui_->AddWindow(exportResult_.get());
 }

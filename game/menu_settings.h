@@ -32,8 +32,8 @@ class MenuSettings : public vyr::gui::Window {
 
  private:
   void DisclaimerClosed();
-  void FolderPicked(const std::string& folder);
-  void ShowExportResult(bool copied);
+  void FolderPicked(const vyr::gui::PickedFolder& picked);
+  void ShowExportResult(bool copied, const std::string& reason);
 
   vyr::gui::GUI* gui_;
   vyr::io::FileSystem* fileSystem_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -45,9 +46,10 @@ class OnDesktop : public ::testing::Test {
 
 inline std::unique_ptr<test_support::Xvfb> OnDesktop::xvfb_;
 
-// Polls the condition for up to two seconds, running the step between polls.
+// Polls the condition for up to twenty seconds (a generous bound: a busy machine may take long to
+// show what an idle one shows at once), running the step between polls.
 inline bool WaitUntil(const std::function<bool()>& condition, const std::function<void()>& step) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     step();
@@ -56,20 +58,31 @@ inline bool WaitUntil(const std::function<bool()>& condition, const std::functio
   return true;
 }
 
-// Holds a key (an X key name) on the suite's X server for about the time given, running the step
-// meanwhile, then runs it a little longer with the key let go.
+// Runs the step until SDL's key state, which the step's window pump brings in, shows the key as
+// the test wants it (or twenty seconds have passed), then once more so that whatever reads the
+// keyboard after the pump has seen it too.
+inline bool StepUntilKey(SDL_Scancode scancode, bool down, const std::function<void()>& step) {
+  const bool seen = WaitUntil([&] { return (SDL_GetKeyboardState(nullptr)[scancode] != 0) == down; }, step);
+  step();
+  return seen;
+}
+
+// Holds a key (an X key name) on the suite's X server for at least the time given and until the
+// program has seen it down, running the step meanwhile, then lets it go and runs the step until
+// the program has seen it up: on a busy machine a key is never let go before it was seen, and
+// the next key is not pressed before this one was released.
 inline void HoldKey(const std::string& key, double seconds, const std::function<void()>& step) {
-  const auto run = [&](double forSeconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(forSeconds);
-    while (std::chrono::steady_clock::now() < end) {
-      step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  };
+  const SDL_Scancode scancode = SDL_GetScancodeFromName(key.c_str());
+  ASSERT_NE(scancode, SDL_SCANCODE_UNKNOWN) << key;
   test_support::RunCommand({"xdotool", "keydown", key});
-  run(seconds);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(StepUntilKey(scancode, true, step)) << key << " was never seen down";
   test_support::RunCommand({"xdotool", "keyup", key});
-  run(0.1);
+  EXPECT_TRUE(StepUntilKey(scancode, false, step)) << key << " was never seen up";
 }
 
 }  // namespace app_test

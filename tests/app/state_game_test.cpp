@@ -154,6 +154,21 @@ TEST_F(GameState, ControllerStateFromBothMapsAndTheStickInTheSameUpdate) {
   });
 }
 
+// A key tapped on the desktop and let go before the next update (a slow frame) still reaches the
+// console, for one update: the key state read then says nothing is held.
+TEST_F(GameState, AKeyTappedBetweenTwoUpdatesReachesTheConsole) {
+  InChild([] {
+    Game game;
+    game.Start();
+    game.Update(0.016f);
+    ASSERT_EQ(game.Controller(), 0);
+    ASSERT_EQ(test_support::RunCommand({"xdotool", "key", "Right"}).status, 0);
+    EXPECT_TRUE(app_test::WaitUntil([&] { return game.Controller() == 0x0800; }, [&] { game.Update(0.016f); }));
+    game.Update(0.016f);
+    EXPECT_EQ(game.Controller(), 0);
+  });
+}
+
 // The title shows the four rates, refreshed on the 1st, 31st, 61st ... update after the start.
 TEST_F(GameState, TitleLineIsRefreshedEveryThirtyUpdates) {
   InChild([] {

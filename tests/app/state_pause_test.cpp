@@ -2,6 +2,7 @@
 // xdotool: leaving it applies and saves the settings, "Quit Game" ends the program without, the
 // submenu left open comes back at the next pause; the store's notices reach the player in a
 // message box while the game waits.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,9 +37,13 @@ struct Running {
   }
   ~Running() { application.Shutdown(); }
 
-  // One main-loop iteration; false once the program would end.
+  // One main-loop iteration; false once the program would end. After that only the desktop's
+  // messages are taken in, so that the keys held still reach SDL's key state.
   bool Step(float deltaTime = 0.016f) {
-    if (!running) return false;
+    if (!running) {
+      SDL_PumpEvents();
+      return false;
+    }
     running = application.Update(deltaTime);
     if (running) application.Render();
     return running;

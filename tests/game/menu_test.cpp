@@ -3,7 +3,9 @@
 // folder dialog.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "game/rom_export.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/io/test_files.h"
+#include "tests/support/child_process.h"
 #include "vyr/input/input_codes.h"
 
 namespace {
@@ -151,10 +154,15 @@ TEST(ControlMenus, ChoosingAnItemWritesTheMapAtOnce) {
 }
 
 // Return on "Prev" from the first page shows the twentieth; "Next" from there the first again.
+// Nothing is read before the book is opened.
 TEST(ManualViewer, PagesTurnRoundFromFirstToLastAndBack) {
   InFolder installFolder(FARROWDELL_INSTALL_DIR);
   GuiFrames frames;
   MenuManual manual(&frames.gui, frames.offscreen.window.get());
+  EXPECT_FALSE(manual.IsPageShown());
+  EXPECT_EQ(manual.GetPageTexture().GetName(), 0u);
+  manual.Open();
+  EXPECT_TRUE(manual.IsPageShown());
   EXPECT_EQ(manual.GetPageTexture().GetFileName(), "textures/manual/1.png");
   frames.gui.PushWindow(&manual);
   frames.Settle();
@@ -178,20 +186,62 @@ TEST(ManualViewer, PageSizeFollowsTheScreen) {
   EXPECT_EQ(ManualPageWidth(1280, 720, 960, 1280), 390);
 }
 
-// With no page to show the viewer says so in one line, sized as for a 3 : 4 page, and its
-// buttons still work.
-TEST(ManualViewer, WithoutPagesOneLineSaysSo) {
-  test_files::TempFolder empty;
-  InFolder nowhere(empty.Path());
+// A PNG header of the given size and nothing after it: enough to be measured, nothing to decode.
+void WritePngHeader(const std::string& path, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (const uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+  }
+  bytes.insert(bytes.end(), {8, 6, 0, 0, 0});
+  test_files::WriteFileBytes(path, bytes);
+}
+
+// A page that cannot be shown shows no other page in its place: a line says which page and why,
+// in a window as wide as a 3 : 4 page would make it, and the buttons still turn the pages. A
+// page far larger than a screen is refused from its header, never decoded.
+TEST(ManualViewer, APageThatCannotBeShownSaysSoOnThePage) {
+  test_files::TempFolder install;
+  InFolder inInstall(install.Path());
+  fs::create_directories(install / "textures/manual");
+  fs::copy_file(fs::path(FARROWDELL_INSTALL_DIR) / "textures/manual/1.png", install / "textures/manual/1.png");
+  WritePngHeader(install / "textures/manual/3.png", 20000, 20000);
+  WritePngHeader(install / "textures/manual/4.png", 8000, 8000);
+  test_files::WriteFileBytes(install / "textures/manual/5.png", {'G', 'I', 'F', '8', '9', 'a'});
+  WritePngHeader(install / "textures/manual/6.png", 200, 300);
+  fs::create_directories(install / "textures/manual/7.png");
+  const struct {
+    int32_t index;
+    std::string problem;
+  } cases[] = {
+      {1, "Page 2 of the manual is missing.\n(textures/manual/2.png)"},
+      {2, "Page 3 of the manual is too large to show: 20000 x 20000 pixels.\n(textures/manual/3.png)"},
+      {3, "Page 4 of the manual is too large to show: 8000 x 8000 pixels.\n(textures/manual/4.png)"},
+      {4, "Page 5 of the manual is not a PNG picture.\n(textures/manual/5.png)"},
+      {5, "Page 6 of the manual could not be read.\n(textures/manual/6.png)"},
+      {6, "Page 7 of the manual could not be read.\n(textures/manual/7.png)"},
+  };
   GuiFrames frames;
   MenuManual manual(&frames.gui, frames.offscreen.window.get());
-  ASSERT_FALSE(manual.GetChildren().empty());
-  EXPECT_TRUE(manual.GetChildren().front()->IsVisible());
-  EXPECT_EQ(manual.GetSize().x, 2 * 300 + 8 + 2 * 8);
+  manual.Open();
+  ASSERT_TRUE(manual.IsPageShown());
   frames.gui.PushWindow(&manual);
   frames.Settle();
-  frames.Press(SDL_SCANCODE_RETURN);
-  EXPECT_EQ(manual.GetPageIndex(), 19);
+  frames.Press(SDL_SCANCODE_RIGHT);
+  for (const auto& c : cases) {
+    frames.Press(SDL_SCANCODE_RETURN);
+    ASSERT_EQ(manual.GetPageIndex(), c.index);
+    EXPECT_FALSE(manual.IsPageShown()) << c.index;
+    EXPECT_EQ(manual.GetPageProblem(), c.problem);
+    EXPECT_FALSE(manual.GetPageImage().IsVisible()) << c.index;
+    EXPECT_TRUE(manual.GetChildren().front()->IsVisible()) << c.index;
+    EXPECT_EQ(manual.GetSize().x, 2 * 300 + 8 + 2 * 8) << c.index;
+  }
+  // Back to the first page, "Prev" all the way round: it is shown again.
+  frames.Press(SDL_SCANCODE_LEFT);
+  for (int i = 0; i < 6; ++i) frames.Press(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(manual.GetPageIndex(), 0);
+  EXPECT_TRUE(manual.IsPageShown());
+  EXPECT_TRUE(manual.GetPageImage().IsVisible());
 }
 
 // The copy replaces a file of its name and never writes through a link there.
@@ -202,21 +252,79 @@ TEST(RomExport, CopiesTheInstalledImageWithoutFollowingLinks) {
   fs::create_directories(install / "bin");
   const std::vector<uint8_t> image{'S', 'E', 'G', 'A', 1, 2, 3};
   test_files::WriteFileBytes(install / "bin/FARROWDL_MD_1_0.BIN", image);
+  std::string reason;
 
   test_files::WriteFileBytes(target / "FARROWDL_MD_1_0.BIN", {9, 9});
-  EXPECT_TRUE(ExportRom(target.Path().string()));
+  EXPECT_TRUE(ExportRom(target.Path().string(), reason));
   EXPECT_EQ(test_files::ReadFileBytes(target / "FARROWDL_MD_1_0.BIN"), image);
 
   fs::remove(target / "FARROWDL_MD_1_0.BIN");
   fs::create_symlink(target / "elsewhere.bin", target / "FARROWDL_MD_1_0.BIN");
-  EXPECT_TRUE(ExportRom(target.Path().string()));
+  EXPECT_TRUE(ExportRom(target.Path().string(), reason));
   EXPECT_FALSE(fs::is_symlink(target / "FARROWDL_MD_1_0.BIN"));
   EXPECT_FALSE(fs::exists(target / "elsewhere.bin"));
   EXPECT_EQ(test_files::ReadFileBytes(target / "FARROWDL_MD_1_0.BIN"), image);
+  EXPECT_EQ(fs::status(target / "FARROWDL_MD_1_0.BIN").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(target.Path()), fs::directory_iterator()), 1) << "no temporary file";
+}
 
-  EXPECT_FALSE(ExportRom((target / "no such folder")));
+// The game's own image is never its own destination, however the folder is named, and a copy
+// that fails says why and leaves what was there as it was.
+TEST(RomExport, RefusedOrFailedCopiesSayWhyAndDestroyNothing) {
+  test_files::TempFolder install;
+  test_files::TempFolder target;
+  InFolder inInstall(install.Path());
+  fs::create_directories(install / "bin");
+  const std::vector<uint8_t> image(100000, 'R');
+  test_files::WriteFileBytes(install / "bin/FARROWDL_MD_1_0.BIN", image);
+  fs::create_directory_symlink(install / "bin", target / "bin-link");
+  fs::create_symlink(install / "bin/FARROWDL_MD_1_0.BIN", target / "link-to-image");
+  fs::create_directories(target / "linked");
+  fs::create_symlink(install / "bin/FARROWDL_MD_1_0.BIN", target / "linked/FARROWDL_MD_1_0.BIN");
+  fs::create_directories(target / "in-the-way/FARROWDL_MD_1_0.BIN");
+  const std::string sameFile = "the folder chosen holds the game's own copy (the same file)";
+  const struct {
+    const char* what;
+    std::string folder;
+    std::string reason;
+  } cases[] = {
+      {"the install's bin, by its full path", install / "bin", sameFile},
+      {"bin, relative", "bin", sameFile},
+      {"bin, spelled otherwise", install / "bin/../bin/.", sameFile},
+      {"a link to bin", target / "bin-link", sameFile},
+      {"a folder whose copy is a link to the image", target / "linked", sameFile},
+      {"no such folder", target / "no such folder", "No such file or directory"},
+      {"a file, not a folder", target / "link-to-image", "Not a directory"},
+      {"a folder of the copy's name in the way", target / "in-the-way",
+       "a folder named FARROWDL_MD_1_0.BIN is in the way"},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_FALSE(ExportRom(c.folder, reason)) << c.what;
+    EXPECT_EQ(reason, c.reason) << c.what;
+    EXPECT_EQ(test_files::ReadFileBytes(install / "bin/FARROWDL_MD_1_0.BIN"), image) << c.what;
+    EXPECT_TRUE(fs::is_symlink(target / "linked/FARROWDL_MD_1_0.BIN")) << c.what;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(install / "bin"), fs::directory_iterator()), 1) << "no temporary file";
+
+  // A copy cut short (here by a limit on the size of files written, as a full disk would): the
+  // file that was there stays whole, and no temporary file is left.
+  test_files::WriteFileBytes(target / "FARROWDL_MD_1_0.BIN", {1, 2, 3});
+  const test_support::ChildResult child = test_support::RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string why;
+    std::printf("%d %s", ExportRom(target.Path().string(), why), why.c_str());
+  });
+  EXPECT_EQ(child.output, "0 File too large");
+  EXPECT_EQ(test_files::ReadFileBytes(target / "FARROWDL_MD_1_0.BIN"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(target.Path()), fs::directory_iterator()), 5) << "no temporary file";
+
   fs::remove(install / "bin/FARROWDL_MD_1_0.BIN");
-  EXPECT_FALSE(ExportRom(target.Path().string()));
+  std::string reason;
+  EXPECT_FALSE(ExportRom(target.Path().string(), reason));
+  EXPECT_EQ(reason, "the game's own ROM file is missing");
 }
 
 // From the settings menu: "Download Mega Drive ROM", the terms agreed to, a folder from the
@@ -296,7 +404,34 @@ TEST_F(SettingsMenuExport, AgreedTheImageIsCopiedAndTheOutcomeShown) {
   outcome = AgreeAndWaitForOutcome(frames);
   ASSERT_NE(outcome, nullptr);
   EXPECT_EQ(outcome->GetTitle(), "Error");
-  EXPECT_EQ(outcome->GetMessage(), "Could not copy ROM file");
+  EXPECT_EQ(outcome->GetMessage(), "Could not copy ROM file: the game's own ROM file is missing");
+}
+
+// The outcome says why a copy was not made: the game's own folder chosen (its image stays), or a
+// dialog that answered with something that is not a folder.
+TEST_F(SettingsMenuExport, AFailedCopySaysWhy) {
+  const struct {
+    std::string answer;
+    std::string message;
+  } cases[] = {
+      {install_ / "bin", "Could not copy ROM file: the folder chosen holds the game's own copy (the same file)"},
+      {"/no/such/folder",
+       "Could not copy ROM file: the folder dialog (zenity) answered \"/no/such/folder\", which is not a folder"},
+  };
+  ExportMenu shown(install_);
+  for (const auto& c : cases) {
+    std::ofstream(tools_ / "zenity") << "#!/bin/sh\necho '" << c.answer << "'\n";
+    shown.menu.StartRomExport();
+    shown.frames.Settle();
+    const vyr::gui::MessageBox* outcome = AgreeAndWaitForOutcome(shown.frames);
+    ASSERT_NE(outcome, nullptr) << c.answer;
+    EXPECT_EQ(outcome->GetTitle(), "Error");
+    EXPECT_EQ(outcome->GetMessage(), c.message);
+    EXPECT_EQ(test_files::ReadFileBytes(install_ / "bin/FARROWDL_MD_1_0.BIN"), image_);
+    shown.frames.Settle();
+    shown.frames.Press(SDL_SCANCODE_RETURN);
+    shown.frames.Settle();
+  }
 }
 
 TEST_F(SettingsMenuExport, DeclinedNothingMore) {

@@ -147,6 +147,25 @@ TEST(Gui, KeyboardAloneWorksTheButtons) {
   EXPECT_EQ(menu.presses, (std::vector<std::string>{"Second"}));
 }
 
+// On a slow machine a key is often let go before the next frame begins: the press the system
+// reported still works the menu.
+TEST(Gui, AKeyTappedBetweenTwoFramesWorksTheMenu) {
+  GuiFrames frames;
+  ThreeButtons menu(frames);
+  frames.Settle();
+  for (const SDL_Scancode scancode : {SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN}) {
+    for (const SDL_EventType type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.keysym.scancode = scancode;
+      SDL_PushEvent(&event);
+    }
+    frames.Step();
+    frames.Step();
+  }
+  EXPECT_EQ(menu.presses, (std::vector<std::string>{"Second"}));
+}
+
 // The video menu's kinds of widget from the keyboard: a tick box toggled, a greyed-out list
 // passed over, a list opened and an item chosen, a slider taken, moved a hundredth of its range a
 // step and let go. Escape in an open list or a taken slider is the GUI's own; setting a value
@@ -354,7 +373,7 @@ TEST(Gui, EachGuiKeepsItsOwnContext) {
 }
 
 // A folder dialog program that answers as the test says: the folder printed and status 0, or
-// cancelled with status 1.
+// cancelled with status 1; or one that misbehaves.
 class FolderPicking : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -369,17 +388,32 @@ class FolderPicking : public ::testing::Test {
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   }
 
-  // Updates until the pick has answered, at most two seconds.
-  std::optional<std::string> Pick(GuiFrames& frames) {
-    std::optional<std::string> answer;
+  // Updates until the pick has answered, at most ten seconds.
+  std::optional<PickedFolder> Pick(GuiFrames& frames) {
+    std::optional<PickedFolder> answer;
     vyr::render::WindowSDL& window = *frames.offscreen.window;
-    frames.gui.PickFolder(window, [&](const std::string& folder) { answer = folder; });
-    for (int i = 0; i < 200 && !answer; ++i) {
+    frames.gui.PickFolder(window, [&](const PickedFolder& picked) { answer = picked; });
+    for (int i = 0; i < 1000 && !answer; ++i) {
       frames.Step();
       SDL_Delay(10);
     }
     return answer;
   }
+
+  // The number the dialog wrote to "pid" once it had started, at most ten seconds on.
+  pid_t WaitForDialogPid(GuiFrames& frames) {
+    const std::filesystem::path file = tools_ / "pid";
+    for (int i = 0; i < 1000; ++i) {
+      const std::vector<uint8_t> bytes = test_files::ReadFileBytes(file);
+      if (!bytes.empty() && bytes.back() == '\n') return std::stoi(std::string(bytes.begin(), bytes.end()));
+      frames.Step();
+      SDL_Delay(10);
+    }
+    return -1;
+  }
+
+  // The dialog, and whatever it started, has gone.
+  static bool GroupGone(pid_t group) { return !test_support::ProcessGroupAlive(group); }
 
   test_files::TempFolder tools_;
   std::string path_;
@@ -387,17 +421,101 @@ class FolderPicking : public ::testing::Test {
 
 TEST_F(FolderPicking, TheDesktopDialogsAnswerIsTheFolderOrNothing) {
   GuiFrames frames;
-  InstallZenity("echo \"/home/player/ROMs\"\nsleep 0.1");
-  const std::optional<std::string> chosen = Pick(frames);
+  test_files::TempFolder chosenFolder;
+  InstallZenity("echo \"" + chosenFolder.Path().string() + "\"\nsleep 0.1");
+  const std::optional<PickedFolder> chosen = Pick(frames);
   ASSERT_TRUE(chosen.has_value());
-  EXPECT_EQ(*chosen, "/home/player/ROMs");
+  EXPECT_EQ(chosen->folder, chosenFolder.Path().string());
+  EXPECT_EQ(chosen->problem, "");
   EXPECT_FALSE(frames.gui.IsPickingFolder());
 
   InstallZenity("exit 1");
-  EXPECT_EQ(Pick(frames), std::optional<std::string>(""));
+  const std::optional<PickedFolder> cancelled = Pick(frames);
+  ASSERT_TRUE(cancelled.has_value());
+  EXPECT_EQ(cancelled->folder, "");
+  EXPECT_EQ(cancelled->problem, "");
   // A tool that refuses the parent window option is asked again without it.
-  InstallZenity("case \"$*\" in *--attach*) exit 255;; esac\necho /srv/games");
-  EXPECT_EQ(Pick(frames), std::optional<std::string>("/srv/games"));
+  InstallZenity("case \"$*\" in *--attach*) exit 255;; esac\necho " + chosenFolder.Path().string());
+  const std::optional<PickedFolder> unattached = Pick(frames);
+  ASSERT_TRUE(unattached.has_value());
+  EXPECT_EQ(unattached->folder, chosenFolder.Path().string());
+}
+
+// An answer that is not a folder is no folder, and the player is told what the dialog did; what
+// it prints is read no further than a folder's name could reach, and a dialog that prints without
+// end is stopped.
+TEST_F(FolderPicking, AnAnswerThatIsNotAFolderIsAProblemNotAFolder) {
+  const struct {
+    const char* what;
+    std::string body;
+    std::string problem;
+  } cases[] = {
+      {"no such folder", "echo /no/such/folder",
+       "the folder dialog (zenity) answered \"/no/such/folder\", which is not a folder"},
+      {"a relative name", "echo games", "the folder dialog (zenity) answered \"games\", which is not a folder"},
+      {"a file", "echo /etc/passwd", "the folder dialog (zenity) answered \"/etc/passwd\", which is not a folder"},
+      {"nothing", "true", "the folder dialog (zenity) gave no folder"},
+      {"not UTF-8", "printf '/tmp/\\377\\376\\n'",
+       "the folder dialog (zenity) answered with text that is not a folder's name"},
+      {"a control character", "printf '/tmp/\\033[2J\\n'",
+       "the folder dialog (zenity) answered with text that is not a folder's name"},
+      {"a long name, shown cut", "echo /" + std::string(100, 'x'),
+       "the folder dialog (zenity) answered \"/" + std::string(79, 'x') + "...\", which is not a folder"},
+      {"more than any name", "head -c 200000 /dev/zero | tr '\\0' a",
+       "the folder dialog (zenity) printed far more than a folder's name"},
+      {"output without end", "echo $$ > '" + (tools_ / "pid") + "'\nexec yes /tmp",
+       "the folder dialog (zenity) printed far more than a folder's name"},
+  };
+  GuiFrames frames;
+  for (const auto& c : cases) {
+    InstallZenity(c.body);
+    const std::optional<PickedFolder> answer = Pick(frames);
+    ASSERT_TRUE(answer.has_value()) << c.what;
+    EXPECT_EQ(answer->folder, "") << c.what;
+    EXPECT_EQ(answer->problem, c.problem) << c.what;
+    EXPECT_FALSE(frames.gui.IsPickingFolder()) << c.what;
+  }
+  const std::vector<uint8_t> pid = test_files::ReadFileBytes(tools_ / "pid");
+  ASSERT_FALSE(pid.empty());
+  EXPECT_TRUE(GroupGone(std::stoi(std::string(pid.begin(), pid.end()))));
+}
+
+// A dialog that never answers holds nothing: Escape cancels it from the game and the GUI takes
+// keys again; one that ignores SIGTERM, with a child of its own, is killed with its child when
+// the GUI goes (the game quitting).
+TEST_F(FolderPicking, ADialogThatNeverEndsIsCancelledWithEscapeAndKilledOnQuit) {
+  const std::string hang = "echo $$ > '" + (tools_ / "pid") + ".tmp'; mv '" + (tools_ / "pid") +
+                           ".tmp' '" + (tools_ / "pid") + "'\n";
+  {
+    GuiFrames frames;
+    ThreeButtons buttons(frames);
+    InstallZenity(hang + "exec sleep 600");
+    std::optional<PickedFolder> answer;
+    frames.gui.PickFolder(*frames.offscreen.window, [&](const PickedFolder& picked) { answer = picked; });
+    const pid_t dialog = WaitForDialogPid(frames);
+    ASSERT_GT(dialog, 0);
+    frames.Press(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(buttons.presses.empty()) << "the menu waits while the dialog is open";
+    frames.Press(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->folder, "");
+    EXPECT_EQ(answer->problem, "");
+    EXPECT_FALSE(frames.gui.IsPickingFolder());
+    EXPECT_TRUE(GroupGone(dialog));
+    frames.Settle();
+    frames.Press(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(buttons.presses, (std::vector<std::string>{"First"}));
+  }
+  std::filesystem::remove(tools_ / "pid");
+  pid_t dialog = -1;
+  {
+    GuiFrames frames;
+    InstallZenity("trap '' TERM\n" + hang + "sleep 600 &\nwait");
+    frames.gui.PickFolder(*frames.offscreen.window, [](const PickedFolder&) {});
+    dialog = WaitForDialogPid(frames);
+    ASSERT_GT(dialog, 0);
+  }
+  EXPECT_TRUE(GroupGone(dialog));
 }
 
 // Without a desktop dialog the GUI shows a folder browser of its own, which the keyboard works:
@@ -413,7 +531,7 @@ TEST_F(FolderPicking, WithoutADesktopDialogTheGuisOwnBrowser) {
 
   GuiFrames frames;
   std::optional<std::string> answer;
-  frames.gui.PickFolder(*frames.offscreen.window, [&](const std::string& folder) { answer = folder; });
+  frames.gui.PickFolder(*frames.offscreen.window, [&](const PickedFolder& picked) { answer = picked.folder; });
   EXPECT_TRUE(frames.gui.IsPickingFolder());
   ASSERT_EQ(frames.gui.GetWindows().size(), 1u);
   EXPECT_EQ(frames.gui.GetWindows().front()->GetTitle(), "Choose a Folder");

@@ -1,4 +1,4 @@
-#include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -78,6 +78,45 @@ TEST(Keyboard, ListenersHearEachPressAndRelease) {
   keyboard.Update(Holding({SDL_SCANCODE_S}).data());
   keyboard.Update(Holding({SDL_SCANCODE_S}).data());
   EXPECT_EQ(recorder.events, (std::vector<int32_t>{0, 18, -1}));
+}
+
+void SendKey(SDL_EventType type, SDL_Scancode scancode, uint8_t repeat = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.keysym.scancode = scancode;
+  event.key.repeat = repeat;
+  SDL_PushEvent(&event);
+}
+
+// A key pressed and let go between two updates, as the system reported it: down at the next
+// update (pressed then, for the menus and the pad alike), up at the one after. A key still held
+// reads as held; a repeat of a held key is no new press; the keys the system reports only after
+// an update count for the update after that.
+TEST(Keyboard, AKeyTappedBetweenTwoUpdatesCountsForTheNextOne) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  {
+    Keyboard keyboard;
+    const KeyState nothing = Holding({});
+    SendKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    SendKey(SDL_KEYUP, SDL_SCANCODE_RETURN);
+    SendKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT, 1);
+    SendKey(SDL_KEYDOWN, SDL_SCANCODE_F13);
+    keyboard.Update(nothing.data());
+    EXPECT_TRUE(keyboard.KeyDown(Key::RETURN));
+    EXPECT_TRUE(keyboard.KeyPressedThisFrame(Key::RETURN));
+    EXPECT_FALSE(keyboard.KeyDown(Key::LEFT));
+    keyboard.Update(nothing.data());
+    EXPECT_FALSE(keyboard.KeyDown(Key::RETURN));
+
+    SendKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    keyboard.Update(Holding({SDL_SCANCODE_SPACE}).data());
+    keyboard.Update(Holding({SDL_SCANCODE_SPACE}).data());
+    EXPECT_TRUE(keyboard.KeyDown(Key::SPACE));
+    EXPECT_FALSE(keyboard.KeyPressedThisFrame(Key::SPACE));
+    keyboard.Update(nothing.data());
+    EXPECT_FALSE(keyboard.KeyDown(Key::SPACE));
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST(Keyboard, KeyCodesBeyondTheKeysAreFatal) {

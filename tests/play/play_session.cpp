@@ -74,12 +74,45 @@ std::string PlaySession::WaitForTitle(const std::string& start, double seconds) 
 }
 
 void PlaySession::HoldKey(const std::string& key, double seconds) {
-  test_support::RunCommand({"xdotool", "keydown", key}, {xvfb_->Environment()});
+  KeyDown(key);
   Wait(seconds);
+  KeyUp(key);
+}
+
+void PlaySession::KeyDown(const std::string& key) {
+  test_support::RunCommand({"xdotool", "keydown", key}, {xvfb_->Environment()});
+}
+
+void PlaySession::KeyUp(const std::string& key) {
   test_support::RunCommand({"xdotool", "keyup", key}, {xvfb_->Environment()});
 }
 
 std::string PlaySession::DisplayEnvironment() const { return xvfb_->Environment(); }
+
+void PlaySession::TapKey(const std::string& key) {
+  test_support::RunCommand({"xdotool", "key", key}, {xvfb_->Environment()});
+}
+
+bool PlaySession::TapAndWaitForChange(const std::string& key, double seconds) {
+  if (still_.IsEmpty()) WaitForStillScreen("still", seconds);
+  const test_support::Picture before = still_;
+  TapKey(key);
+  const test_support::Picture after =
+      WaitForScreen("tap", [&](const test_support::Picture& p) { return p.rgb != before.rgb; }, seconds);
+  WaitForStillScreen("still", seconds);
+  return after.rgb != before.rgb;
+}
+
+test_support::Picture PlaySession::WaitForStillScreen(const std::string& what, double seconds) {
+  test_support::Picture last = Screenshot(what);
+  WaitForScreen(what, [&](const test_support::Picture& p) {
+    const bool same = !last.IsEmpty() && p.rgb == last.rgb;
+    last = p;
+    return same;
+  }, seconds);
+  still_ = last;
+  return last;
+}
 
 void PlaySession::MovePointer(int x, int y) {
   test_support::RunCommand({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}, {xvfb_->Environment()});
@@ -110,7 +143,7 @@ test_support::Picture PlaySession::WaitForScreen(const std::string& what,
 int PlaySession::Terminate() {
   program_->Signal(SIGTERM);
   int status = 0;
-  return program_->WaitForExit(10.0, status) ? status : -1;
+  return program_->WaitForExit(30.0, status) ? status : -1;
 }
 
 int PlaySession::WaitForExit(double seconds) {

@@ -30,9 +30,20 @@ class PlaySession {
   bool Start(const std::vector<std::string>& environment = {});
   // Waits until a window of the program carries a title that starts with the text; its title.
   std::string WaitForTitle(const std::string& start, double seconds);
-  // Holds a key (an X key name: Return, Right, Escape, a) for the time: a key pressed and
-  // released at once could fall between two of the program's polls.
+  // Holds a key (an X key name: Return, Right, Escape, a) for the time.
   void HoldKey(const std::string& key, double seconds);
+  void KeyDown(const std::string& key);
+  void KeyUp(const std::string& key);
+  // A key pressed and let go at once, quicker than a frame: the program counts a press it was
+  // told of even when the key is up again by its next frame.
+  void TapKey(const std::string& key);
+  // For a screen that stands still (a menu over the paused game): taps the key, waits until the
+  // screen has changed from the still one before, then until it stands still again, for at most
+  // the time each. False when the screen did not change within the time. A key is thus never
+  // pressed before the program has answered the one before, however busy the machine.
+  bool TapAndWaitForChange(const std::string& key, double seconds = 10);
+  // Screenshots until two in a row are the same, for at most the given time; the last.
+  test_support::Picture WaitForStillScreen(const std::string& what, double seconds);
   static void Wait(double seconds);
   // "DISPLAY=:N" of the session's X server, for tools run against it.
   std::string DisplayEnvironment() const;
@@ -45,7 +56,7 @@ class PlaySession {
   test_support::Picture WaitForScreen(const std::string& what,
                                       const std::function<bool(const test_support::Picture&)>& condition,
                                       double seconds);
-  // SIGTERM, then the status as waitpid gives it (-1 when the program did not end in 10 s).
+  // SIGTERM, then the status as waitpid gives it (-1 when the program did not end in 30 s).
   int Terminate();
   // The status as waitpid gives it once the program has ended by itself; -1 when it has not
   // within the time.
@@ -70,6 +81,8 @@ class PlaySession {
   std::unique_ptr<test_support::Xvfb> xvfb_;
   std::unique_ptr<test_support::BackgroundProcess> program_;
   std::vector<std::string> reportsBefore_;
+  // The last screen found standing still, what TapAndWaitForChange compares with.
+  test_support::Picture still_;
 };
 
 }  // namespace play_test

@@ -67,14 +67,14 @@ bool EndedWithStatusZero(int status) { return WIFEXITED(status) && WEXITSTATUS(s
 TEST(Play, FirstRunFromTheTitleToTheFirstLevelAndOutAgain) {
   PlaySession session("first-run");
   ASSERT_TRUE(session.Start());
-  const std::string title = session.WaitForTitle("Window FPS: ", 15);
+  const std::string title = session.WaitForTitle("Window FPS: ", 60);
   EXPECT_TRUE(IsStatisticsLine(title)) << title << "\n" << session.Output();
 
   // The title screen: the console picture centred over the background picture, with the logo's
   // warm colours in its upper half.
   const Picture background = test_support::LoadPicture(FARROWDELL_BACKGROUND);
   ASSERT_FALSE(background.IsEmpty());
-  const Picture titleScreen = session.WaitForScreen("title", [](const Picture& p) { return WarmPixels(p) > 2000; }, 20);
+  const Picture titleScreen = session.WaitForScreen("title", [](const Picture& p) { return WarmPixels(p) > 2000; }, 60);
   ASSERT_GT(WarmPixels(titleScreen), 2000) << session.Output();
   for (const int x : {0, kPictureLeft + kPictureWidth + 4}) {
     const int w = kPictureLeft - 4;
@@ -83,32 +83,33 @@ TEST(Play, FirstRunFromTheTitleToTheFirstLevelAndOutAgain) {
   EXPECT_GT(Distance(titleScreen.Mean(kPictureLeft + 1, 0, 4, 200), titleScreen.Mean(kPictureLeft - 6, 0, 4, 200)), 30);
   EXPECT_GT(titleScreen.ColourCount(kPictureLeft, 0, kPictureWidth, kHeight), 16u);
 
-  // NEW GAME, then along the first level: the level scrolls under the walking hero.
-  session.HoldKey("Return", 0.5);
-  PlaySession::Wait(5.0);
-  const Picture levelStart = session.Screenshot("level");
+  // NEW GAME, then along the first level: the level scrolls under the walking hero, the arrow
+  // key held until it has.
+  session.TapKey("Return");
+  const Picture levelStart = session.WaitForScreen(
+      "level", [&](const Picture& p) { return GroundPixels(p) > 5000 && PictureDifference(titleScreen, p) > 20.0; },
+      60);
   EXPECT_GT(levelStart.ColourCount(kPictureLeft, 0, kPictureWidth, kHeight), 16u);
   EXPECT_GT(PictureDifference(titleScreen, levelStart), 20.0);
-  session.HoldKey("Right", 2.5);
-  const Picture walked = session.Screenshot("walked");
+  session.KeyDown("Right");
+  const Picture walked = session.WaitForScreen(
+      "walked", [&](const Picture& p) { return PictureDifference(levelStart, p) > 10.0; }, 60);
+  session.KeyUp("Right");
   EXPECT_GT(PictureDifference(levelStart, walked), 10.0);
 
   // Escape pauses: the game stands (its picture still under the menu, the title no longer
   // refreshed); Escape again goes on and saves the settings on the way.
   const fs::path settingsFile = session.SaveFolder() + "/settings.dat";
   const auto savedAt = fs::last_write_time(settingsFile);
-  session.HoldKey("Escape", 0.5);
-  PlaySession::Wait(0.5);
+  const Picture paused = OpenPauseMenu(session, "paused");
   const std::string pausedTitle = session.WaitForTitle("Window FPS: ", 1);
-  const Picture paused = session.Screenshot("paused");
   EXPECT_GT(paused.ColourCount(kPictureLeft, 0, kPictureWidth, kHeight), 16u);
   PlaySession::Wait(1.5);
   EXPECT_EQ(PictureDifference(paused, session.Screenshot("paused-later")), 0.0);
   EXPECT_EQ(session.WaitForTitle("Window FPS: ", 1), pausedTitle);
-  session.HoldKey("Escape", 0.5);
-  PlaySession::Wait(0.5);
+  session.TapKey("Escape");
+  EXPECT_TRUE(WaitForFileWrittenAfter(settingsFile, savedAt, 30));
   EXPECT_GT(session.Screenshot("resumed").ColourCount(kPictureLeft, 0, kPictureWidth, kHeight), 16u);
-  EXPECT_NE(fs::last_write_time(settingsFile), savedAt);
 
   EXPECT_TRUE(EndedWithStatusZero(session.Terminate())) << session.Output();
   EXPECT_TRUE(session.NewCrashReports().empty());
@@ -131,10 +132,10 @@ TEST(Play, LaterRunTakesTheStoredSettings) {
   settings.resolution = {800, 600};
   SettingsStore(&fileSystem, session.SaveFolder()).SaveSettings(settings);
   ASSERT_TRUE(session.Start());
-  ASSERT_FALSE(session.WaitForTitle("Window FPS: ", 15).empty()) << session.Output();
+  ASSERT_FALSE(session.WaitForTitle("Window FPS: ", 60).empty()) << session.Output();
   // An 800 × 600 window centred on the black screen: the screen's corners stay black.
   const Picture screen = session.WaitForScreen(
-      "window", [](const Picture& p) { return p.ColourCount(300, 100, 680, 520) > 2; }, 10);
+      "window", [](const Picture& p) { return p.ColourCount(300, 100, 680, 520) > 2; }, 30);
   EXPECT_EQ(Distance(screen.Mean(0, 0, 200, 50), {0, 0, 0}), 0);
   EXPECT_GT(screen.ColourCount(300, 100, 680, 520), 2u);
   EXPECT_TRUE(EndedWithStatusZero(session.Terminate())) << session.Output();

@@ -248,4 +248,28 @@ TEST_F(Renderer, TextureLoadsAPngAndReportsAFileThatDoesNotDecode) {
             std::string::npos);
 }
 
+// A picture wider than the device's largest texture would give a texture without a picture: it
+// is refused with a log line, a PNG from its header before it is decoded, another kind once
+// decoded.
+TEST_F(Renderer, TextureRefusesAPictureLargerThanTheDeviceTakes) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  ASSERT_GT(largest, 0);
+  test_files::TempFolder folder;
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, largest + 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_EQ(IMG_SavePNG(image, (folder / "wide.png").c_str()), 0);
+  ASSERT_EQ(SDL_SaveBMP(image, (folder / "wide.bmp").c_str()), 0);
+  SDL_FreeSurface(image);
+  for (const char* name : {"wide.png", "wide.bmp"}) {
+    testing::internal::CaptureStdout();
+    TextureOpenGL texture;
+    EXPECT_FALSE(texture.Load(folder / name)) << name;
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("TextureOpenGL::Load() - Error loading " + (folder / name) +
+                                                          ", its " + std::to_string(largest + 1) +
+                                                          " x 1 pixels are more than the device's largest texture"),
+              std::string::npos)
+        << name;
+  }
+}
+
 }  // namespace

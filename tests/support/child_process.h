@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +65,23 @@ inline ProgramRun RunProgram(const std::vector<std::string>& command) {
       },
       true);
   return {WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1, child.output};
+}
+
+// True while a process of the group is alive; one that has died but is not yet reaped by whoever
+// inherited it counts as gone.
+inline bool ProcessGroupAlive(pid_t group) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    char state = 0;
+    pid_t parent = 0;
+    pid_t processGroup = 0;
+    fields >> state >> parent >> processGroup;
+    if (processGroup == group && state != 'Z' && state != 'X') return true;
+  }
+  return false;
 }
 
 // True when the child ended by a signal or with a non-zero exit status.

@@ -216,7 +216,8 @@ void GUI::PickFolder(vyr::render::Window& owner, FolderPicked picked) {
   folderPicked_ = std::move(picked);
   const std::string tool = FolderPicker::FindTool();
   if (!tool.empty() && folderPicker_.Start(tool, owner.GetDesktopWindowId())) return;
-  folderBrowser_ = std::make_unique<FolderBrowser>([this](const std::string& folder) { FinishFolderPick(folder); });
+  folderBrowser_ =
+      std::make_unique<FolderBrowser>([this](const std::string& folder) { FinishFolderPick({folder, {}}); });
   AddWindow(folderBrowser_.get());
 }
 
@@ -228,7 +229,7 @@ bool GUI::IsShowingWindows() const {
 
 bool GUI::IsPickingFolder() const { return folderPicker_.IsRunning() || folderBrowser_ != nullptr; }
 
-void GUI::FinishFolderPick(const std::string& folder) {
+void GUI::FinishFolderPick(const PickedFolder& chosen) {
   if (folderBrowser_ != nullptr) {
     RemoveWindow(folderBrowser_.get());
     DeferDelete(std::move(folderBrowser_));
@@ -236,7 +237,13 @@ void GUI::FinishFolderPick(const std::string& folder) {
   // The callback may start another pick.
   FolderPicked picked = std::move(folderPicked_);
   folderPicked_ = {};
-  if (picked) picked(folder);
+  if (picked) picked(chosen);
+}
+
+bool GUI::CancelPressed(const vyr::input::Keyboard* keyboard, const vyr::input::Gamepad* gamepad) const {
+  return (keyboard != nullptr && keyboard->KeyPressedThisFrame(Key::ESCAPE)) ||
+         (gamepad != nullptr &&
+          (gamepad->ButtonPressedThisFrame(GamepadButton::Back) || gamepad->ButtonPressedThisFrame(GamepadButton::B)));
 }
 
 // Keys held when the GUI was enabled read as up until they are released. Return activates the
@@ -308,10 +315,18 @@ void GUI::Update(float seconds, vyr::input::Keyboard* keyboard, vyr::input::Mous
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = std::clamp(seconds, kShortestFrame, kLongestFrame);
     if (enabled_) {
-      std::string folder;
-      if (folderPicker_.Poll(folder)) FinishFolderPick(folder);
+      PickedFolder picked;
+      if (folderPicker_.Poll(picked)) FinishFolderPick(picked);
       ImGuiContext& context = *ImGui::GetCurrentContext();
       interacting_ = context.OpenPopupStack.Size > 0 || context.ActiveId != 0 || IsPickingFolder();
+      // A dialog that never answers (hung, or open on another screen) must not hold the game:
+      // the cancel the player gives the game closes it. The key belongs to the dialog this frame,
+      // so it does not also close the menu under it.
+      if (folderPicker_.IsRunning() && CancelPressed(keyboard, gamepad)) {
+        folderPicker_.Stop();
+        ignoreHeld_ = true;
+        FinishFolderPick({});
+      }
 
       // While the desktop's dialog is open it has the player's attention: the GUI's windows are
       // drawn but take no input, and the desktop draws the cursor.

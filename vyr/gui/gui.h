@@ -72,11 +72,13 @@ class GUI {
   // can refer to it any more: how a callback discards the window it belongs to.
   void DeferDelete(std::unique_ptr<Widget> widget);
 
-  using FolderPicked = std::function<void(const std::string& folder)>;
+  using FolderPicked = std::function<void(const PickedFolder& picked)>;
   // Asks the player for a folder, with the desktop's folder dialog (zenity or kdialog) over the
   // owner window when one is installed, else with a folder browser window of the GUI's own. The
-  // program runs on meanwhile; the GUI takes no input until the dialog has closed. The callback
-  // gets the folder's full path, or an empty text when the player cancelled or the dialog failed.
+  // program runs on meanwhile; while the desktop's dialog is open the GUI's windows take no
+  // input but Escape (or the gamepad's Back or B), which closes the dialog as cancelled. The
+  // callback gets the folder's full path, an empty one when the player cancelled or the dialog
+  // failed, or what was wrong with the dialog's answer.
   void PickFolder(vyr::render::Window& owner, FolderPicked picked);
   bool IsPickingFolder() const;
 
@@ -97,7 +99,8 @@ class GUI {
   void FeedKeyboard(const vyr::input::Keyboard& keyboard);
   void FeedMouse(const vyr::input::Mouse& mouse);
   void FeedGamepad(const vyr::input::Gamepad& gamepad);
-  void FinishFolderPick(const std::string& folder);
+  void FinishFolderPick(const PickedFolder& picked);
+  bool CancelPressed(const vyr::input::Keyboard* keyboard, const vyr::input::Gamepad* gamepad) const;
   // Windows the player works with, not notices that only inform.
   bool IsShowingWindows() const;
 

@@ -1,5 +1,6 @@
 #include "vyr/input/keyboard.h"
 
+#include <SDL2/SDL_events.h>
 #include <SDL2/SDL_keyboard.h>
 
 #include "vyr/debug/debug.h"
@@ -26,16 +27,43 @@ constexpr SDL_Scancode kScancodes[kKeyCount] = {
 };
 
 constexpr uint8_t kAllKeysUp[SDL_NUM_SCANCODES] = {};
+// The value a key's byte has while it is down, as the system's key state gives it.
+constexpr uint8_t kDown = 1;
 
 }  // namespace
 
+// The key state the system keeps is only the state at the moment it is read; presses arrive as
+// events, which the window takes from the queue. The watch sees each as it is queued, on the
+// thread that pumps the events (the main thread).
+Keyboard::Keyboard() { SDL_AddEventWatch(&Keyboard::WatchPresses, this); }
+
+Keyboard::~Keyboard() { SDL_DelEventWatch(&Keyboard::WatchPresses, this); }
+
+int Keyboard::WatchPresses(void* self, SDL_Event* event) {
+  if (event->type != SDL_KEYDOWN || event->key.repeat != 0) return 0;
+  auto& keyboard = *static_cast<Keyboard*>(self);
+  for (int32_t key = 0; key < kKeyCount; ++key) {
+    if (kScancodes[key] == event->key.keysym.scancode) keyboard.pressesSeen_[key] = true;
+  }
+  return 0;
+}
+
+// Presses seen while no window of the program had the focus were not meant for it.
 void Keyboard::Update() {
-  Update(SDL_GetKeyboardFocus() != nullptr ? SDL_GetKeyboardState(nullptr) : kAllKeysUp);
+  if (SDL_GetKeyboardFocus() == nullptr) {
+    pressesSeen_.reset();
+    Update(kAllKeysUp);
+    return;
+  }
+  Update(SDL_GetKeyboardState(nullptr));
 }
 
 void Keyboard::Update(const uint8_t* scancodeState) {
   previous_ = current_;
-  for (int32_t key = 0; key < kKeyCount; ++key) current_[key] = scancodeState[kScancodes[key]];
+  for (int32_t key = 0; key < kKeyCount; ++key) {
+    current_[key] = pressesSeen_[key] && scancodeState[kScancodes[key]] == 0 ? kDown : scancodeState[kScancodes[key]];
+  }
+  pressesSeen_.reset();
   for (int32_t key = 0; key < kKeyCount; ++key) {
     if ((current_[key] != 0) == (previous_[key] != 0)) continue;
     for (KeyListener* listener : listeners_) {

@@ -12,20 +12,26 @@ constexpr uint32_t kSdlButtons[8] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTT
 
 }  // namespace
 
-// Wheel movements arrive only as events, which the window takes from the queue; the watch sees
-// each as it is queued, on the thread that pumps the events (the main thread).
-Mouse::Mouse() { SDL_AddEventWatch(&Mouse::WatchWheel, this); }
+// Wheel movements arrive only as events, and a click can begin and end between two reads of
+// the buttons, which the window takes from the queue; the watch sees each as it is queued, on
+// the thread that pumps the events (the main thread).
+Mouse::Mouse() { SDL_AddEventWatch(&Mouse::WatchEvents, this); }
 
-Mouse::~Mouse() { SDL_DelEventWatch(&Mouse::WatchWheel, this); }
+Mouse::~Mouse() { SDL_DelEventWatch(&Mouse::WatchEvents, this); }
 
-int Mouse::WatchWheel(void* self, SDL_Event* event) {
-  if (event->type == SDL_MOUSEWHEEL) static_cast<Mouse*>(self)->pendingWheel_ += event->wheel.y;
+int Mouse::WatchEvents(void* self, SDL_Event* event) {
+  auto& mouse = *static_cast<Mouse*>(self);
+  if (event->type == SDL_MOUSEWHEEL) mouse.pendingWheel_ += event->wheel.y;
+  if (event->type == SDL_MOUSEBUTTONDOWN && event->button.button >= 1 && event->button.button <= 8) {
+    mouse.pendingButtons_ |= static_cast<uint32_t>(SDL_BUTTON(event->button.button));
+  }
   return 0;
 }
 
 void Mouse::Update() {
   int x = 0, y = 0;
-  buttons_ = SDL_GetMouseState(&x, &y);
+  buttons_ = SDL_GetMouseState(&x, &y) | pendingButtons_;
+  pendingButtons_ = 0;
   x_ = x;
   y_ = y;
   wheel_ += pendingWheel_;

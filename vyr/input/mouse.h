@@ -7,7 +7,8 @@ union SDL_Event;
 namespace vyr::input {
 
 // The mouse as polled state: the cursor in the window under it, the wheel's total movement and
-// the buttons (0 left, 1 right, 2 middle, 3 and 4 the side buttons).
+// the buttons (0 left, 1 right, 2 middle, 3 and 4 the side buttons). A click shorter than the
+// time between two updates still counts as held at the next update.
 class Mouse {
  public:
   // Starts counting the wheel's movements.
@@ -26,13 +27,14 @@ class Mouse {
   bool ButtonDown(int32_t button) const;
 
  private:
-  static int WatchWheel(void* self, ::SDL_Event* event);
+  static int WatchEvents(void* self, ::SDL_Event* event);
 
   int32_t x_ = 0;
   int32_t y_ = 0;
   int32_t wheel_ = 0;
   int32_t pendingWheel_ = 0;  // wheel movement seen in events since the last update
   uint32_t buttons_ = 0;
+  uint32_t pendingButtons_ = 0;  // buttons pressed in events since the last update
 };
 
 }  // namespace vyr::input

@@ -8,6 +8,7 @@
 #include "vyr/debug/debug.h"
 #include "vyr/memory/memory.h"
 #include "vyr/render/opengl_extensions.h"
+#include "vyr/render/png_header.h"
 
 namespace vyr::render {
 
@@ -105,7 +106,23 @@ bool TextureOpenGL::Load(const std::string& fileName) {
   return Load();
 }
 
+// A picture larger than the device's textures would be decoded in full only to give a texture
+// with no picture: a PNG file is measured from its header and refused before it is decoded, a
+// picture of another kind once decoded.
 bool TextureOpenGL::Load() {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  const auto tooLarge = [&](uint64_t width, uint64_t height) {
+    if (largest <= 0 || (width <= static_cast<uint64_t>(largest) && height <= static_cast<uint64_t>(largest))) {
+      return false;
+    }
+    vyr::debug::log << "TextureOpenGL::Load() - Error loading " << fileName_ << ", its " << width << " x " << height
+                    << " pixels are more than the device's largest texture (" << largest << " x " << largest << ")"
+                    << vyr::debug::end;
+    return true;
+  };
+  const PngHeader header = ReadPngHeader(fileName_);
+  if (header.result == PngHeader::Read && tooLarge(header.width, header.height)) return false;
   SDL_Surface* decoded = IMG_Load(fileName_.c_str());
   if (decoded == nullptr) {
     vyr::debug::log << "TextureOpenGL::Load() - Error loading " << fileName_ << ", IMG_Load() failed with: "
@@ -116,6 +133,10 @@ bool TextureOpenGL::Load() {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA8888, 0);
   SDL_FreeSurface(decoded);
   if (rgba == nullptr) return false;
+  if (tooLarge(static_cast<uint64_t>(rgba->w), static_cast<uint64_t>(rgba->h))) {
+    SDL_FreeSurface(rgba);
+    return false;
+  }
   const bool created = Create(rgba->w, rgba->h, RGBA, RGBA, rgba->format->BitsPerPixel, true, false, rgba->pixels);
   SDL_FreeSurface(rgba);
   return created;
