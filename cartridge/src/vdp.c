@@ -139,9 +139,12 @@ void vdpQueueVram(u16 dest, const void *source, u16 words, u8 step) {
 
 void vdpClearQueue(void) { queueLength = 0; }
 
+/* The flag goes up before the count is read: a vertical interrupt between the two then finds
+ * the frame ready and does its transfers, and the wait runs to the next one. Read first, that
+ * interrupt would skip the transfers and the wait would end at once. */
 void frameReadyWait(void) {
-  u16 now = frameCount;
   frameReady = 1;
+  u16 now = frameCount;
   while (frameCount == now) {
   }
 }
