@@ -124,12 +124,12 @@ static void writeNextLine(void) {
 /* Plane A shows a screen of text, faded in over the valley. */
 static void message(const char *first, const char *second, const char *third) {
   paletteFadeOut(endingFrame);
-  interruptsOff();
+  sceneBlankBegin();
   vdpFillVram(VRAM_PLANE_A, 0x2000, 0);
   textCentre(VRAM_PLANE_A, 7, first, TEXT);
   textCentre(VRAM_PLANE_A, 9, second, TEXT);
   textCentre(VRAM_PLANE_A, 12, third, TEXT);
-  interruptsOn();
+  sceneShow();
   paletteFadeIn(endingFrame);
   for (u16 shown = 0; shown < MESSAGE_FRAMES; ++shown) endingFrame();
 }
@@ -152,9 +152,9 @@ void endingRun(void) {
   message(gathered, of, "");
 
   paletteFadeOut(endingFrame);
-  interruptsOff();
+  sceneBlankBegin();
   vdpFillVram(VRAM_PLANE_A, 0x2000, 0);
-  interruptsOn();
+  sceneShow();
   rolling = 1;
   paletteFadeIn(endingFrame);
   for (u16 shown = 0; shown < END_FRAMES; ++shown) {

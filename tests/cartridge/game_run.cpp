@@ -164,4 +164,13 @@ void ExpectNoFault(const GameRun& run) {
       << std::hex << "fault through vector 0x" << run.Word(kFaultReport + 4) << " at 0x" << run.Long(kFaultReport + 8);
 }
 
+void ReportWorstFrame(const GameRun& run) {
+  constexpr std::string_view kWorst = "strict: worst frame: ";
+  const size_t at = run.output.find(kWorst);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::string line = run.output.substr(at + kWorst.size(), run.output.find('\n', at) - at - kWorst.size());
+  testing::Test::RecordProperty("worst_frame", line);
+  std::printf("worst frame: %s\n", line.c_str());
+}
+
 }  // namespace cartridge_test

@@ -92,4 +92,8 @@ size_t ColourCount(const std::string& path);
 // The game's exception handlers left no fault report.
 void ExpectNoFault(const GameRun& run);
 
+// The strict run's worst frame (its work in real lines, with the scene), kept as the test's
+// "worst_frame" property and printed, so that the headroom is a number to watch.
+void ReportWorstFrame(const GameRun& run);
+
 }  // namespace cartridge_test

@@ -45,6 +45,7 @@ TEST_P(CartridgeLevel, ItsScriptPlaysItFromItsStartToItsGreatLantern) {
                                     script);
   ASSERT_TRUE(run.completed) << run.output;
   ExpectNoFault(run);
+  ReportWorstFrame(run);
   const bool last = level.index + 1 == 8;
   EXPECT_EQ(run.Byte(kStatusScene), last ? kSceneEnding : kSceneIntro);
   EXPECT_EQ(run.Byte(kStatusLevel), last ? level.index : level.index + 1);
@@ -106,6 +107,7 @@ TEST(CartridgeEnding, TheLastGreatLanternLeadsToTheCreditsAndBackToTheTitle) {
                                      std::to_string(ending + 1400) + ":" + Snapshot("credits.png")},
                                     script);
   ASSERT_TRUE(run.completed) << run.output;
+  ReportWorstFrame(run);
   ExpectNoFault(run);
   EXPECT_EQ(run.Byte(kStatusScene), kSceneTitle);
   EXPECT_EQ(run.Byte(kStatusGuardianHits), 3);

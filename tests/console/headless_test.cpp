@@ -270,7 +270,9 @@ TEST_F(HeadlessProgram, StrictReportsEachBreachOfTheRealConsolesRulesAndFails) {
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.err,
             "farrowdell-headless: broke the real console's rules: 22 word or long accesses at odd addresses, 1 Z80 "
-            "area accesses without the Z80 bus, 1 DMA transfers across a 128 KiB boundary\n");
+            "area accesses without the Z80 bus, 1 DMA transfers across a 128 KiB boundary, 0 CRAM or VSRAM writes "
+            "while the beam draws, 0 VRAM writes beyond a displayed line's access slots, 0 frames over 90 % of the "
+            "real frame\n");
   const std::string odd =
       "strict: frame 1: word read at 0xFF0001 by the instruction at 0x000204 (opcode 0x3039)\n"
       "strict: frame 1: long write at 0xFF0003 by the instruction at 0x00020A (opcode 0x23C0)\n";
@@ -288,6 +290,44 @@ TEST_F(HeadlessProgram, StrictReportsEachBreachOfTheRealConsolesRulesAndFails) {
   const console_test::ProgramResult lenient = RunHeadlessProgram(plain);
   EXPECT_EQ(lenient.exitStatus, 0) << lenient.err;
   EXPECT_EQ(lenient.out.find("strict:"), std::string::npos) << lenient.out;
+}
+
+// The timing test cartridge breaks each timing rule in every frame (see timing_rom.s): a colour
+// written while the beam draws and VRAM flooded in a displayed line, each with its line, its
+// 68000 clock in the line and the instruction, and the frame's work over 90 % of a real frame;
+// the run ends with status 3. Mended, the same cartridge passes and reports its worst frame.
+TEST_F(HeadlessProgram, StrictHoldsAProgramToTheRealConsolesTiming) {
+  const console_test::ProgramResult broken = RunHeadlessProgram({"--rom", FARROWDELL_TIMING_ROM, "--frames", "3", "--strict"});
+  EXPECT_EQ(broken.exitStatus, 3);
+  EXPECT_EQ(broken.err,
+            "farrowdell-headless: broke the real console's rules: 0 word or long accesses at odd addresses, 0 Z80 "
+            "area accesses without the Z80 bus, 0 DMA transfers across a 128 KiB boundary, 6 CRAM or VSRAM writes "
+            "while the beam draws, 6 VRAM writes beyond a displayed line's access slots, 2 frames over 90 % of the "
+            "real frame\n");
+  for (const char* line : {"64", "128", "192"}) {
+    EXPECT_TRUE(std::regex_search(broken.out, std::regex(std::string("strict: frame 2: CRAM written while the beam "
+                                                                     "draws at line ") +
+                                                         line + ", 68000 clock [0-9]+ of the line, by the instruction "
+                                                                "at 0x000272\n")))
+        << broken.out;
+    EXPECT_TRUE(std::regex_search(broken.out, std::regex(std::string("strict: frame 2: VRAM transfer of 1024 bytes "
+                                                                     "through displayed lines, beyond their access "
+                                                                     "slots at line ") +
+                                                         line + ", 68000 clock [0-9]+ of the line, by the instruction "
+                                                                "at 0x0002A2\n")))
+        << broken.out;
+  }
+  EXPECT_TRUE(std::regex_search(broken.out, std::regex("strict: frame 2: the work since the last vertical interrupt "
+                                                       "took [0-9.]+ of the frame's 262 lines, over 90 %")))
+      << broken.out;
+
+  const console_test::ProgramResult fixed =
+      RunHeadlessProgram({"--rom", FARROWDELL_TIMING_ROM_FIXED, "--frames", "3", "--strict"});
+  EXPECT_EQ(fixed.exitStatus, 0) << fixed.err;
+  EXPECT_TRUE(std::regex_search(fixed.out, std::regex("^strict: worst frame: frame 3 \\(scene [0-9]+\\): 1[0-9][0-9]\\.[0-9] "
+                                                      "of 262 real lines \\([3-5][0-9] %\\); longest work with the "
+                                                      "display off: none\n")))
+      << fixed.out;
 }
 
 // A cartridge that reads unmapped memory on every fetch: the message of each read is printed a few
