@@ -15,6 +15,7 @@
 #include "cartridge/cartridge_image.h"
 #include "console/console.h"
 #include "game/settings_store.h"
+#include "tools/farrowdell-headless/game_clock.h"
 #include "tools/farrowdell-headless/hash.h"
 #include "tools/farrowdell-headless/input_script.h"
 #include "tools/farrowdell-headless/options.h"
@@ -46,8 +47,10 @@ bool Play(const HeadlessOptions& options, const CartridgeImage& cartridge, const
   if (!options.saveDir.empty() && !saves.emplace().Start(options.saveDir, *console, error)) return false;
   std::optional<StrictCheck> strict;
   if (options.strict) strict.emplace().Start(*console);
+  GameClockReader clock;
+  InputScript::Player player(input);
   for (uint32_t frame = 1; frame <= options.frames; ++frame) {
-    busSetControllerState(*console, input.ButtonsAt(frame));
+    busSetControllerState(*console, player.ButtonsFor(clock.Before(*console, frame)));
     consoleRunFrame(*console);
     if (saves) saves->Poll();
     if (strict) strict->AfterFrame(frame);
@@ -107,17 +110,6 @@ std::string Script(const std::string& name) {
   std::string text{std::istreambuf_iterator<char>(file), {}};
   std::ofstream(Snapshot(name)) << text;
   return text;
-}
-
-uint32_t LastScriptFrame(std::string_view script) {
-  uint32_t last = 0;
-  for (size_t start = 0; start < script.size();) {
-    const size_t end = std::min(script.find('\n', start), script.size());
-    const std::string line(script.substr(start, end - start));
-    if (!line.empty() && line[0] != '#') last = static_cast<uint32_t>(std::strtoul(line.c_str(), nullptr, 10));
-    start = end + 1;
-  }
-  return last;
 }
 
 std::string PasswordInput(std::string_view word, uint32_t& start) {

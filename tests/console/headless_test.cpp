@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/pad_buttons.h"
@@ -103,11 +104,48 @@ TEST(InputScript, HoldsEachLinesButtonsUntilTheNextLine) {
   const std::pair<uint32_t, uint16_t> expected[] = {{1, 0},       {2, 0},        {3, aStart}, {9, aStart},
                                                     {10, leftBUp}, {11, leftBUp}, {12, 0},     {19, 0},
                                                     {20, 0x3F33},  {5000, 0x3F33}};
-  for (const auto& [frame, buttons] : expected) EXPECT_EQ(input.ButtonsAt(frame), buttons) << "frame " << frame;
+  InputScript::Player player(input);
+  for (uint32_t frame = 1, next = 0; next < std::size(expected); ++frame) {
+    const uint16_t buttons = player.ButtonsFor({frame});
+    if (expected[next].first != frame) continue;
+    EXPECT_EQ(buttons, expected[next++].second) << "frame " << frame;
+  }
 
   // A byte-order mark before the first line, as some editors write UTF-8.
   ASSERT_TRUE(input.Parse("\xEF\xBB\xBF" "2 C\n", error)) << error;
-  EXPECT_EQ(input.ButtonsAt(2), padButtonBits(PadButton::C));
+  InputScript::Player second(input);
+  EXPECT_EQ(second.ButtonsFor({1}), 0);
+  EXPECT_EQ(second.ButtonsFor({2}), padButtonBits(PadButton::C));
+}
+
+// Keyed to the game's clock, a line waits for its scene and count, whatever the frame; the lines
+// are met in their order, and frame keys mix with them.
+TEST(InputScript, KeysToTheGamesClockWaitForTheSceneAndItsCount) {
+  InputScript input;
+  std::string error;
+  ASSERT_TRUE(input.Parse("1 START\n2+3 DOWN\n4:10 RIGHT\n4:12 RIGHT+A\n3+0 -\n", error)) << error;
+  const uint16_t right = padButtonBits(PadButton::Right), jump = padButtonBits(PadButton::A);
+  struct Step {
+    GameClock clock;
+    uint16_t buttons;
+  };
+  const Step steps[] = {
+      {{1, 0, 0, 0}, padButtonBits(PadButton::Start)},
+      {{40, 2, 0, 2}, padButtonBits(PadButton::Start)},  // the title shown for two frames
+      {{41, 2, 0, 3}, padButtonBits(PadButton::Down)},
+      {{90, 4, 9, 0}, padButtonBits(PadButton::Down)},   // the level, its play not yet at 10
+      {{95, 4, 10, 5}, right},
+      {{96, 3, 11, 0}, right},                           // scene 3 waits for 4:12 first
+      {{99, 4, 12, 8}, right | jump},
+      {{100, 3, 12, 0}, 0},
+  };
+  InputScript::Player player(input);
+  for (const Step& step : steps) EXPECT_EQ(player.ButtonsFor(step.clock), step.buttons) << "frame " << step.clock.frame;
+  for (const auto& [clock, countsPlay, key] :
+       {std::tuple{GameClock{1, 0, 0, 0}, false, "1"}, std::tuple{GameClock{50, 2, 0, 7}, false, "2+7"},
+        std::tuple{GameClock{700, 4, 123, 99}, true, "4:123"}}) {
+    EXPECT_EQ(GameKey(clock, countsPlay), key);
+  }
 }
 
 TEST(InputScript, RefusesWhatItDoesNotUnderstandWithTheLineNumber) {
@@ -115,7 +153,10 @@ TEST(InputScript, RefusesWhatItDoesNotUnderstandWithTheLineNumber) {
       {"1 A\n2 X", "line 2: unknown button 'X' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
       {"1 a", "line 1: unknown button 'a' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
       {"1 A+", "line 1: unknown button '' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
-      {"\n\n5", "line 3: needs \"FRAME BUTTONS\", not '5'"},
+      {"\n\n5", "line 3: needs \"KEY BUTTONS\", not '5'"},
+      {"4: A", "line 1: '4:' is not FRAME, SCENE:PLAY or SCENE+SHOWN"},
+      {"256+1 A", "line 1: '256+1' is not FRAME, SCENE:PLAY or SCENE+SHOWN"},
+      {"4:x A", "line 1: '4:x' is not FRAME, SCENE:PLAY or SCENE+SHOWN"},
       {"x A", "line 1: 'x' is not a frame number"},
       {"-1 A", "line 1: '-1' is not a frame number"},
       {"0 A", "line 1: frame 0 does not exist: frames count from 1"},

@@ -1,0 +1,25 @@
+#include "tools/farrowdell-headless/game_clock.h"
+
+#include "console/console.h"
+
+namespace {
+
+// The game's status block in work RAM: its scene number and its frames of play.
+constexpr uint32_t kScene = 0x0010;
+constexpr uint32_t kPlayFrames = 0x0020;
+constexpr uint8_t kDisplayBit = 0x40;
+
+}  // namespace
+
+GameClock GameClockReader::Before(const Console& console, uint32_t frame) {
+  const uint8_t* status = console.bus.workRam;
+  const uint8_t scene = status[kScene];
+  // The frame that has just ended counts for its scene when it showed the scene.
+  if (frame > 1) {
+    if (scene != scene_) shown_ = 0;
+    scene_ = scene;
+    if (vdpRegister(console, 1) & kDisplayBit) ++shown_;
+  }
+  return {frame, frame > 1 ? scene : uint8_t{0}, static_cast<uint16_t>(status[kPlayFrames] << 8 | status[kPlayFrames + 1]),
+          shown_};
+}
