@@ -334,8 +334,9 @@ TEST_F(HeadlessProgram, StrictReportsEachBreachOfTheRealConsolesRulesAndFails) {
 }
 
 // The timing test cartridge breaks each timing rule in every frame (see timing_rom.s): a colour
-// written while the beam draws and VRAM flooded in a displayed line, each with its line, its
-// 68000 clock in the line and the instruction, and the frame's work over 90 % of a real frame;
+// written while the beam draws and VRAM flooded in a displayed line by the 68000 and by a
+// transfer, each with its line, its 68000 clock in the line and the instruction, and the frame's
+// work over 90 % of a real frame;
 // the run ends with status 3. Mended, the same cartridge passes and reports its worst frame.
 TEST_F(HeadlessProgram, StrictHoldsAProgramToTheRealConsolesTiming) {
   const console_test::ProgramResult broken = RunHeadlessProgram({"--rom", FARROWDELL_TIMING_ROM, "--frames", "3", "--strict"});
@@ -343,20 +344,19 @@ TEST_F(HeadlessProgram, StrictHoldsAProgramToTheRealConsolesTiming) {
   EXPECT_EQ(broken.err,
             "farrowdell-headless: broke the real console's rules: 0 word or long accesses at odd addresses, 0 Z80 "
             "area accesses without the Z80 bus, 0 DMA transfers across a 128 KiB boundary, 6 CRAM or VSRAM writes "
-            "while the beam draws, 6 VRAM writes beyond a displayed line's access slots, 2 frames over 90 % of the "
+            "while the beam draws, 12 VRAM writes beyond a displayed line's access slots, 2 frames over 90 % of the "
             "real frame\n");
-  for (const char* line : {"64", "128", "192"}) {
-    EXPECT_TRUE(std::regex_search(broken.out, std::regex(std::string("strict: frame 2: CRAM written while the beam "
-                                                                     "draws at line ") +
-                                                         line + ", 68000 clock [0-9]+ of the line, by the instruction "
-                                                                "at 0x000272\n")))
-        << broken.out;
-    EXPECT_TRUE(std::regex_search(broken.out, std::regex(std::string("strict: frame 2: VRAM transfer of 1024 bytes "
-                                                                     "through displayed lines, beyond their access "
-                                                                     "slots at line ") +
-                                                         line + ", 68000 clock [0-9]+ of the line, by the instruction "
-                                                                "at 0x0002A2\n")))
-        << broken.out;
+  // The interrupt's transfer starts as its own words leave the line, or in the next.
+  for (const uint32_t line : {64, 128, 192}) {
+    const std::string at = std::to_string(line), near = "(" + at + "|" + std::to_string(line + 1) + ")";
+    const std::string clock = ", 68000 clock [0-9]+ of the line, by the instruction at ";
+    for (const std::string& breach :
+         {"CRAM written while the beam draws at line " + at + clock + "0x000272\n",
+          "VRAM written by the 68000 beyond the displayed line's access slots at line " + at + clock + "0x00029C\n",
+          "VRAM transfer of 1024 bytes through displayed lines, beyond their access slots at line " + near + clock +
+              "0x0002DC\n"}) {
+      EXPECT_TRUE(std::regex_search(broken.out, std::regex("strict: frame 2: " + breach))) << breach << broken.out;
+    }
   }
   EXPECT_TRUE(std::regex_search(broken.out, std::regex("strict: frame 2: the work since the last vertical interrupt "
                                                        "took [0-9.]+ of the frame's 262 lines, over 90 %")))

@@ -3,8 +3,9 @@
  *   colour   the horizontal interrupt (lines 63, 127 and 191) takes its time before it writes a
  *            colour, which then lands while the beam draws the next line; mended, it writes at
  *            once, to an address the vertical interrupt prepared
- *   slots    the horizontal interrupt also sends 512 words to VRAM, far more than a displayed
- *            line's access slots take; mended, the vertical interrupt sends them in the blank
+ *   slots    the horizontal interrupt also writes 16 words to VRAM itself and sends 512 more,
+ *            far more than a displayed line's access slots take; mended, the vertical interrupt
+ *            does both in the blank
  *   budget   after each vertical interrupt the program works for about 110 % of a real frame
  *            before it waits for the next one; mended, for about 45 %
  * The work fits in one frame of this console, which drops none. */
@@ -36,6 +37,14 @@ frame:
 2:      dbra    %d6, 2b
         bra.s   frame
 
+/* 16 words to VRAM 0 by the 68000, within a line's time. */
+        .macro write_vram
+        move.l  #0x40000000, VDP_CTRL
+        .rept 8
+        move.l  %d7, VDP_DATA
+        .endr
+        .endm
+
 /* 512 words from the start of the cartridge to VRAM 0. */
         .macro send_vram
         move.w  #0x9300, VDP_CTRL
@@ -53,6 +62,7 @@ hint:
         rte
 
 vint:
+        write_vram
         send_vram
         move.l  #0xC0020000, VDP_CTRL   /* CRAM 1, the backdrop, for the first band */
         move.b  #1, FRAME_FLAG
@@ -64,6 +74,7 @@ hint:
 1:      dbra    %d7, 1b
         move.l  #0xC0020000, VDP_CTRL
         move.w  #0x000E, VDP_DATA
+        write_vram
         send_vram
         move.w  (%sp)+, %d7
         rte
