@@ -337,7 +337,8 @@ TEST_F(HeadlessProgram, StrictReportsEachBreachOfTheRealConsolesRulesAndFails) {
 // written while the beam draws and VRAM flooded in a displayed line by the 68000 and by a
 // transfer, each with its line, its 68000 clock in the line and the instruction, and the frame's
 // work over 90 % of a real frame;
-// the run ends with status 3. Mended, the same cartridge passes and reports its worst frame.
+// the run ends with status 3. Mended, the same cartridge passes and reports its worst frame, and
+// its first frame's long work with the display off apart.
 TEST_F(HeadlessProgram, StrictHoldsAProgramToTheRealConsolesTiming) {
   const console_test::ProgramResult broken = RunHeadlessProgram({"--rom", FARROWDELL_TIMING_ROM, "--frames", "3", "--strict"});
   EXPECT_EQ(broken.exitStatus, 3);
@@ -367,7 +368,8 @@ TEST_F(HeadlessProgram, StrictHoldsAProgramToTheRealConsolesTiming) {
   EXPECT_EQ(fixed.exitStatus, 0) << fixed.err;
   EXPECT_TRUE(std::regex_search(fixed.out, std::regex("^strict: worst frame: frame 3 \\(scene [0-9]+\\): 1[0-9][0-9]\\.[0-9] "
                                                       "of 262 real lines \\([3-5][0-9] %\\); longest work with the "
-                                                      "display off: none\n")))
+                                                      "display off: frame 2 \\(scene [0-9]+\\): [0-9.]+ of 262 real "
+                                                      "lines \\(1[0-9][0-9] %\\)\n")))
       << fixed.out;
 }
 

@@ -7,7 +7,9 @@
  *            far more than a displayed line's access slots take; mended, the vertical interrupt
  *            does both in the blank
  *   budget   after each vertical interrupt the program works for about 110 % of a real frame
- *            before it waits for the next one; mended, for about 45 %
+ *            before it waits for the next one; mended, for about 45 %, after a first frame of
+ *            that long work with the display off (a scene set up behind a black screen), which
+ *            drops no picture and is only reported
  * The work fits in one frame of this console, which drops none. */
 
         .include "test_cartridge.inc"
@@ -29,6 +31,14 @@ start:
         clr.b   FRAME_FLAG
         set_up_vdp
         move.w  #0x2000, %sr
+        .if FIXED
+        move.w  #0x8134, VDP_CTRL       /* display off */
+1:      tst.b   FRAME_FLAG
+        beq.s   1b
+        move.w  #14000 - 1, %d6
+2:      dbra    %d6, 2b
+        move.w  #0x8174, VDP_CTRL       /* display on */
+        .endif
 frame:
         clr.b   FRAME_FLAG
 1:      tst.b   FRAME_FLAG
