@@ -340,7 +340,8 @@ TEST_F(HeadlessProgram, StrictReportsEachBreachOfTheRealConsolesRulesAndFails) {
 // the run ends with status 3. Mended, the same cartridge passes and reports its worst frame, and
 // its first frame's long work with the display off apart.
 TEST_F(HeadlessProgram, StrictHoldsAProgramToTheRealConsolesTiming) {
-  const console_test::ProgramResult broken = RunHeadlessProgram({"--rom", FARROWDELL_TIMING_ROM, "--frames", "3", "--strict"});
+  const console_test::ProgramResult broken =
+      RunHeadlessProgram({"--rom", FARROWDELL_TIMING_ROM, "--frames", "3", "--strict"});
   EXPECT_EQ(broken.exitStatus, 3);
   EXPECT_EQ(broken.err,
             "farrowdell-headless: broke the real console's rules: 0 word or long accesses at odd addresses, 0 Z80 "
@@ -366,7 +367,8 @@ TEST_F(HeadlessProgram, StrictHoldsAProgramToTheRealConsolesTiming) {
   const console_test::ProgramResult fixed =
       RunHeadlessProgram({"--rom", FARROWDELL_TIMING_ROM_FIXED, "--frames", "3", "--strict"});
   EXPECT_EQ(fixed.exitStatus, 0) << fixed.err;
-  EXPECT_TRUE(std::regex_search(fixed.out, std::regex("^strict: worst frame: frame 3 \\(scene [0-9]+\\): 1[0-9][0-9]\\.[0-9] "
+  EXPECT_TRUE(std::regex_search(fixed.out, std::regex("^strict: worst frame: frame 3 \\(scene [0-9]+\\): "
+                                                      "1[0-9][0-9]\\.[0-9] "
                                                       "of 262 real lines \\([3-5][0-9] %\\); longest work with the "
                                                       "display off: frame 2 \\(scene [0-9]+\\): [0-9.]+ of 262 real "
                                                       "lines \\(1[0-9][0-9] %\\)\n")))

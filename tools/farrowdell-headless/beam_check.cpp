@@ -17,12 +17,17 @@ constexpr uint8_t kDisplayBit = 0x40;
 // The work of a frame stays under this share of it, in per cent.
 constexpr uint64_t kBudgetPercent = 90;
 
-// The chip's access slots, in bytes a line: {wide, narrow}.
+// The chip's access slots, in bytes a line, in the narrow mode (256 pixels) and the wide one.
 struct Slots {
   uint32_t blank, displayed;
 };
 constexpr Slots kTransferSlots[2] = {{167, 16}, {205, 18}};
 constexpr Slots kFillSlots[2] = {{166, 15}, {204, 17}};
+
+const Slots& SlotsOf(const Console& console, BeamCheck::Kind kind) {
+  const bool wide = vdpRegister(console, 12) & 0x01;
+  return (kind == BeamCheck::Kind::kFill ? kFillSlots : kTransferSlots)[wide ? 1 : 0];
+}
 
 // Breaches of each rule printed in full.
 constexpr uint32_t kShown = 16;
@@ -30,7 +35,6 @@ constexpr uint32_t kShown = 16;
 // Where the game keeps its scene number (its status block), for the report of the worst frame.
 constexpr uint32_t kSceneAddress = 0xFF0010;
 
-constexpr uint32_t kNoInterrupt = static_cast<uint32_t>(-1);
 constexpr uint32_t kVerticalVector = 0x78;
 constexpr uint32_t kHorizontalVector = 0x70;
 
@@ -128,8 +132,7 @@ BeamCheck::Beam BeamCheck::BeamAt(uint64_t master) const {
 
 // The transfer goes at the rate of the access slots of each line it runs through.
 uint64_t BeamCheck::TransferTime(const Access& access, bool& crossedDisplay) const {
-  const bool wide = vdpRegister(*console_, 12) & 0x01;
-  const Slots& slots = (access.kind == Kind::kFill ? kFillSlots : kTransferSlots)[wide ? 1 : 0];
+  const Slots& slots = SlotsOf(*console_, access.kind);
   uint64_t at = now_;
   uint64_t left = access.bytes;
   crossedDisplay = false;
@@ -162,18 +165,18 @@ void BeamCheck::Land(const Access& access) {
     if (line != slotLine_) slotBytes_ = 0;
     slotLine_ = line;
     slotBytes_ += access.bytes;
-    const bool wide = vdpRegister(*console_, 12) & 0x01;
-    if (slotBytes_ > kTransferSlots[wide ? 1 : 0].displayed && slotBytes_ - access.bytes <= kTransferSlots[wide].displayed) {
+    const uint32_t slots = SlotsOf(*console_, Kind::kTransfer).displayed;
+    if (slotBytes_ > slots && slotBytes_ - access.bytes <= slots) {
       Note(slotBreaches_, "VRAM written by the 68000 beyond the displayed line's access slots", now_);
     }
     return;
   }
   bool crossedDisplay = false;
   const uint64_t time = TransferTime(access, crossedDisplay);
-  const bool wide = vdpRegister(*console_, 12) & 0x01;
   if (crossedDisplay && access.target != Target::kVram) {
-    Note(colourBreaches_, std::string(memory) + " transfer of " + std::to_string(access.bytes) + " bytes while the beam draws", now_);
-  } else if (crossedDisplay && access.bytes > kTransferSlots[wide ? 1 : 0].displayed) {
+    Note(colourBreaches_,
+         std::string(memory) + " transfer of " + std::to_string(access.bytes) + " bytes while the beam draws", now_);
+  } else if (crossedDisplay && access.bytes > SlotsOf(*console_, access.kind).displayed) {
     Note(slotBreaches_, std::string(access.kind == Kind::kFill ? "VRAM fill of " : "VRAM transfer of ") +
                             std::to_string(access.bytes) + " bytes through displayed lines, beyond their access slots",
          now_);

@@ -20,6 +20,6 @@ GameClock GameClockReader::Before(const Console& console, uint32_t frame) {
     scene_ = scene;
     if (vdpRegister(console, 1) & kDisplayBit) ++shown_;
   }
-  return {frame, frame > 1 ? scene : uint8_t{0}, static_cast<uint16_t>(status[kPlayFrames] << 8 | status[kPlayFrames + 1]),
-          shown_};
+  const auto playFrames = static_cast<uint16_t>(status[kPlayFrames] << 8 | status[kPlayFrames + 1]);
+  return {frame, frame > 1 ? scene : uint8_t{0}, playFrames, shown_};
 }
