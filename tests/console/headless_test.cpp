@@ -118,12 +118,13 @@ TEST(InputScript, HoldsEachLinesButtonsUntilTheNextLine) {
   EXPECT_EQ(second.ButtonsFor({2}), padButtonBits(PadButton::C));
 }
 
-// Keyed to the game's clock, a line waits for its scene and count, whatever the frame; the lines
-// are met in their order, and frame keys mix with them.
+// Keyed to the game's clock, a line waits for its scene and count (and the frames the count has
+// stood still, after "+"), whatever the frame; the lines are met in their order, and frame keys
+// mix with them.
 TEST(InputScript, KeysToTheGamesClockWaitForTheSceneAndItsCount) {
   InputScript input;
   std::string error;
-  ASSERT_TRUE(input.Parse("1 START\n2+3 DOWN\n4:10 RIGHT\n4:12 RIGHT+A\n3+0 -\n", error)) << error;
+  ASSERT_TRUE(input.Parse("1 START\n2+3 DOWN\n4:10 RIGHT\n4:12 RIGHT+A\n3+0 -\n4:20+2 C\n", error)) << error;
   const uint16_t right = padButtonBits(PadButton::Right), jump = padButtonBits(PadButton::A);
   struct Step {
     GameClock clock;
@@ -138,12 +139,15 @@ TEST(InputScript, KeysToTheGamesClockWaitForTheSceneAndItsCount) {
       {{96, 3, 11, 0}, right},                           // scene 3 waits for 4:12 first
       {{99, 4, 12, 8}, right | jump},
       {{100, 3, 12, 0}, 0},
+      {{101, 4, 20, 0, 1}, 0},                           // the count at 20 for a frame before this one
+      {{102, 4, 20, 0, 2}, padButtonBits(PadButton::C)},
   };
   InputScript::Player player(input);
   for (const Step& step : steps) EXPECT_EQ(player.ButtonsFor(step.clock), step.buttons) << "frame " << step.clock.frame;
   for (const auto& [clock, countsPlay, key] :
        {std::tuple{GameClock{1, 0, 0, 0}, false, "1"}, std::tuple{GameClock{50, 2, 0, 7}, false, "2+7"},
-        std::tuple{GameClock{700, 4, 123, 99}, true, "4:123"}}) {
+        std::tuple{GameClock{700, 4, 123, 99}, true, "4:123"},
+        std::tuple{GameClock{716, 4, 123, 99, 16}, true, "4:123+16"}}) {
     EXPECT_EQ(GameKey(clock, countsPlay), key);
   }
 }
@@ -154,9 +158,11 @@ TEST(InputScript, RefusesWhatItDoesNotUnderstandWithTheLineNumber) {
       {"1 a", "line 1: unknown button 'a' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
       {"1 A+", "line 1: unknown button '' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
       {"\n\n5", "line 3: needs \"KEY BUTTONS\", not '5'"},
-      {"4: A", "line 1: '4:' is not FRAME, SCENE:PLAY or SCENE+SHOWN"},
-      {"256+1 A", "line 1: '256+1' is not FRAME, SCENE:PLAY or SCENE+SHOWN"},
-      {"4:x A", "line 1: '4:x' is not FRAME, SCENE:PLAY or SCENE+SHOWN"},
+      {"4: A", "line 1: '4:' is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN"},
+      {"256+1 A", "line 1: '256+1' is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN"},
+      {"4:x A", "line 1: '4:x' is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN"},
+      {"4:1+ A", "line 1: '4:1+' is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN"},
+      {"2+1+1 A", "line 1: '2+1+1' is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN"},
       {"x A", "line 1: 'x' is not a frame number"},
       {"-1 A", "line 1: '-1' is not a frame number"},
       {"0 A", "line 1: frame 0 does not exist: frames count from 1"},

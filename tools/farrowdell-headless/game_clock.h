@@ -17,4 +17,6 @@ class GameClockReader {
  private:
   uint8_t scene_ = 0;
   uint32_t shown_ = 0;
+  uint16_t playFrames_ = 0;
+  uint32_t steady_ = 0;
 };

@@ -100,9 +100,12 @@ bool InputScript::Parse(std::string_view text, std::string& error) {
       lastFrame = change.count;
     } else {
       change.key = keyText[mark] == ':' ? Key::kPlay : Key::kShown;
-      if (!ParseNumber(keyText.substr(0, mark), scene) || scene > 0xFF ||
-          !ParseNumber(keyText.substr(mark + 1), change.count)) {
-        return fail(Quoted(keyText) + " is not FRAME, SCENE:PLAY or SCENE+SHOWN");
+      std::string_view count = keyText.substr(mark + 1);
+      const size_t later = change.key == Key::kPlay ? count.find('+') : std::string_view::npos;
+      const bool counted = ParseNumber(count.substr(0, later), change.count) &&
+                           (later == std::string_view::npos || ParseNumber(count.substr(later + 1), change.steady));
+      if (!ParseNumber(keyText.substr(0, mark), scene) || scene > 0xFF || !counted) {
+        return fail(Quoted(keyText) + " is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN");
       }
       change.scene = static_cast<uint8_t>(scene);
     }
@@ -116,7 +119,9 @@ bool InputScript::Parse(std::string_view text, std::string& error) {
 bool InputScript::Change::MetBy(const GameClock& clock) const {
   switch (key) {
     case Key::kFrame: return clock.frame >= count;
-    case Key::kPlay: return clock.scene == scene && clock.playFrames >= count;
+    case Key::kPlay:
+      return clock.scene == scene &&
+             (clock.playFrames > count || (clock.playFrames == count && clock.steadyFrames >= steady));
     case Key::kShown: return clock.scene == scene && clock.sceneFrames >= count;
   }
   return false;
@@ -138,6 +143,7 @@ std::string ButtonsText(uint16_t buttons) {
 
 std::string GameKey(const GameClock& clock, bool countsPlay) {
   if (clock.scene == 0) return std::to_string(clock.frame);
-  return std::to_string(clock.scene) + (countsPlay ? ":" + std::to_string(clock.playFrames)
-                                                   : "+" + std::to_string(clock.sceneFrames));
+  if (!countsPlay) return std::to_string(clock.scene) + "+" + std::to_string(clock.sceneFrames);
+  const std::string key = std::to_string(clock.scene) + ":" + std::to_string(clock.playFrames);
+  return clock.steadyFrames == 0 ? key : key + "+" + std::to_string(clock.steadyFrames);
 }

@@ -13,6 +13,7 @@ struct GameClock {
   uint8_t scene = 0;
   uint16_t playFrames = 0;   // the status block's frames of play
   uint32_t sceneFrames = 0;  // frames shown (the display on) since the scene number changed
+  uint32_t steadyFrames = 0;  // frames before this one with the same scene and frames of play
 };
 
 // Controller input for a run: lines "KEY BUTTONS", BUTTONS being "-" (nothing held) or button
@@ -21,7 +22,9 @@ struct GameClock {
 //   FRAME         the frame, counted from 1 (such numbers must increase from line to line);
 //   SCENE:PLAY    the first frame to start with the status block showing that scene and its
 //                 frames of play at PLAY or more, for play that goes the same on any console
-//                 however long its scenes take to load or its frames to draw;
+//                 however long its scenes take to load or its frames to draw; SCENE:PLAY+N is N
+//                 frames later while the count stays at PLAY (a fade, the frames the game reads
+//                 the pad ahead of counting);
 //   SCENE+SHOWN   the first frame to start with that scene shown for SHOWN frames, for scenes
 //                 without frames of play (the title, the password screen).
 // Blank lines and everything after a "#" are ignored.
@@ -52,6 +55,7 @@ class InputScript {
     Key key;
     uint8_t scene;
     uint32_t count;
+    uint32_t steady;  // SCENE:PLAY+N's N
     uint16_t buttons;
     bool MetBy(const GameClock& clock) const;
   };

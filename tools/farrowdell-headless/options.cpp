@@ -119,9 +119,9 @@ by one sound frame. Deterministic for the same cartridge, options and input.
   --frames N        frames to run, at least 1 (default 600)
   --input FILE      controller input: lines "KEY BUTTONS", BUTTONS being "-" or names from
                     UP DOWN LEFT RIGHT A B C START joined by "+"; each line holds from its key
-                    until the next line's: FRAME (counted from 1), SCENE:PLAY (the game's status
-                    block shows that scene and frame of play) or SCENE+SHOWN (that scene shown
-                    for SHOWN frames); "#" starts a comment
+                    until the next line's: FRAME (counted from 1), SCENE:PLAY[+N] (the game's
+                    status block shows that scene and frame of play, N frames on) or SCENE+SHOWN
+                    (that scene shown for SHOWN frames); "#" starts a comment
   --save-dir DIR    serve the game's save and restore requests with savedata.dat in DIR
   --png FILE        the last frame's 320 x 224 picture
   --png-at N:FILE   the picture once N frames have run (repeatable)
