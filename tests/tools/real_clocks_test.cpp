@@ -53,9 +53,11 @@ struct Memory {
 };
 
 M68kState StateOf(const json& state) {
+  static const char* const kData[] = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7"};
+  static const char* const kAddress[] = {"a0", "a1", "a2", "a3", "a4", "a5", "a6"};
   M68kState cpu;
-  for (uint32_t r = 0; r < 8; ++r) cpu.d(r) = state.at("d" + std::to_string(r)).get<uint32_t>();
-  for (uint32_t r = 0; r < 7; ++r) cpu.a(r) = state.at("a" + std::to_string(r)).get<uint32_t>();
+  for (uint32_t r = 0; r < 8; ++r) cpu.d(r) = state.at(kData[r]).get<uint32_t>();
+  for (uint32_t r = 0; r < 7; ++r) cpu.a(r) = state.at(kAddress[r]).get<uint32_t>();
   cpu.sr = state.at("sr").get<uint16_t>();
   cpu.a(7) = state.at(cpu.sr & kSrSupervisor ? "ssp" : "usp").get<uint32_t>();
   // The reference's PC is 4 beyond the instruction (its prefetch address).
