@@ -7,7 +7,7 @@
  * Work RAM: 0xFF0000-0xFF2FFF holds the fixed locations that the host save interface watches and
  * copies (0xFF0FCA, 0xFF29F4-0xFF2D7F, 0xFF2E08-0xFF2E0F, 0xFF2E58-0xFF2E5B), the crash report
  * at 0xFF0000 and the status block at 0xFF0010; nothing the compiler places may land there. .data and .bss start at 0xFF3000; the
- * stack grows down from 0xFFFE00. */
+ * stack grows down from 0xFFFE00; above it sits the horizontal interrupt's next colour (hint.h). */
 
 OUTPUT_FORMAT("elf32-m68k")
 OUTPUT_ARCH(m68k)

@@ -1,4 +1,5 @@
 /* Exception vectors, cartridge header, start-up and interrupt entry. */
+#include "hint.h"
 
         .section .vectors,"a"
         .long   __stack_top             /* initial supervisor stack pointer */
@@ -67,15 +68,25 @@ vblank_interrupt:
         movem.l (sp)+,d0-d1/a0-a1
         rte
 
-/* The horizontal interrupt writes the next colour of the current band list into its CRAM
- * entry. The vertical interrupt must not cut into the control-port write, so it waits. */
+/* The horizontal interrupt comes as the beam leaves the active part of a line and changes the
+ * colour of the next band. A real VDP shows a colour RAM write made while the beam draws as a
+ * dot, and the new colour from there on, so the write has to land in the line's horizontal
+ * blanking, about 120 68000 clocks of which are left once the interrupt has been taken (less
+ * when it waited for a long instruction to end): its first instruction writes the colour, whose
+ * address the VDP already holds, and only then does it prepare the next band's colour and
+ * address. The vertical interrupt prepares the first band; code that touches the VDP with
+ * interrupts masked ends with a register write, which leaves the VDP without a write address, so
+ * that an interrupt held back until then writes nothing. The vertical interrupt must not cut into
+ * the preparing, so it waits. The colour lives above the stack (hint.h), where a short absolute
+ * address reaches it in fewer clocks. */
 hblank_interrupt:
+        move.w  (HINT_NEXT).w,0xC00000
         move.w  #0x2700,sr
         move.l  a0,-(sp)
         movea.l hintColour,a0
-        move.l  hintCommand,0xC00004
-        move.w  (a0)+,0xC00000
+        move.w  (a0)+,(HINT_NEXT).w
         move.l  a0,hintColour
+        move.l  hintCommand,0xC00004
         movea.l (sp)+,a0
         rte
 
@@ -103,8 +114,9 @@ fault_common:
         move.w  (sp)+,0xFF0004
         move.w  (sp),0xFF0006
         move.l  2(sp),0xFF0008
-        move.w  #0x8144,0xC00004        /* display on, no interrupts */
+        move.w  #0x8104,0xC00004        /* display off (colour RAM is written in the blank), no interrupts */
         move.w  #0x8700,0xC00004        /* backdrop: colour 0 */
         move.l  #0xC0000000,0xC00004
         move.w  #0x000C,0xC00000        /* red */
+        move.w  #0x8144,0xC00004        /* display on */
 6:      bra.s   6b

@@ -71,11 +71,17 @@ static u16 linesWritten;
 static u16 rowBuffers[2][PLANE_WIDTH];
 static u8 rowSlot;
 
+/* While the credits roll, the hero and the great lantern stand right of the widest line, where
+ * no line passes behind them; they move there while the screen is black. */
+#define HERO_X 144
+#define ROLLING_HERO_X 264
+
 static void drawRising(void) {
   /* The hero beside the great lantern, fireflies rising from the grass. */
-  spriteAdd(144, 170, SPRITE_SIZE(3, 3),
+  s16 heroX = rolling ? ROLLING_HERO_X : HERO_X;
+  spriteAdd(heroX, 170, SPRITE_SIZE(3, 3),
             TILE_PALETTE(2) | (TILE_SPRITES + ((tick & 0x7F) < 6 ? ACTORS_HERO_IDLE1 : ACTORS_HERO_IDLE0)));
-  spriteAdd(172, 162, SPRITE_SIZE(3, 4), TILE_PALETTE(3) | (TILE_SPRITES + ACTORS_EXIT_ON));
+  spriteAdd(heroX + 28, 162, SPRITE_SIZE(3, 4), TILE_PALETTE(3) | (TILE_SPRITES + ACTORS_EXIT_ON));
   for (u8 i = 0; i < RISING; ++i) {
     u16 age = (tick + i * 37) % 240;
     s16 x = 20 + i * 21 + (sine(tick + i * 9) >> 3);
@@ -124,12 +130,12 @@ static void writeNextLine(void) {
 /* Plane A shows a screen of text, faded in over the valley. */
 static void message(const char *first, const char *second, const char *third) {
   paletteFadeOut(endingFrame);
-  interruptsOff();
+  sceneBlankBegin();
   vdpFillVram(VRAM_PLANE_A, 0x2000, 0);
   textCentre(VRAM_PLANE_A, 7, first, TEXT);
   textCentre(VRAM_PLANE_A, 9, second, TEXT);
   textCentre(VRAM_PLANE_A, 12, third, TEXT);
-  interruptsOn();
+  sceneShow();
   paletteFadeIn(endingFrame);
   for (u16 shown = 0; shown < MESSAGE_FRAMES; ++shown) endingFrame();
 }
@@ -152,9 +158,9 @@ void endingRun(void) {
   message(gathered, of, "");
 
   paletteFadeOut(endingFrame);
-  interruptsOff();
+  sceneBlankBegin();
   vdpFillVram(VRAM_PLANE_A, 0x2000, 0);
-  interruptsOn();
+  sceneShow();
   rolling = 1;
   paletteFadeIn(endingFrame);
   for (u16 shown = 0; shown < END_FRAMES; ++shown) {

@@ -122,12 +122,12 @@ static void levelLoad(void) {
 static void returnToLantern(void) {
   u8 hearts = hero.hearts ? hero.hearts : HERO_HEARTS;
   paletteFadeOut(levelFrame);
-  interruptsOff();
+  sceneBlankBegin();
   objectsLoad();
   placeHero();
   hero.hearts = hearts;
   worldDraw();
-  interruptsOn();
+  sceneShow();
   ++STATUS->returns;
   paletteFadeIn(levelFrame);
 }

@@ -17,11 +17,18 @@ void paletteSetSky(const u16 *bands, u16 top) {
   frameSkyBands = skyFrame;
 }
 
-u16 colourScale(u16 colour, u8 level) {
-  u16 r = (colour >> 1 & 7) * level >> 3;
-  u16 g = (colour >> 5 & 7) * level >> 3;
-  u16 b = (colour >> 9 & 7) * level >> 3;
-  return b << 9 | g << 5 | r << 1;
+/* A colour level (0 to 7) at brightness 0 to 8 eighths, rounded down. A fade scales every colour
+ * each frame, so the table saves three multiplications a colour: the frame that starts a fade
+ * also does a whole step of play. */
+#define SCALED(level) {0, 1 * (level) >> 3, 2 * (level) >> 3, 3 * (level) >> 3, \
+                       4 * (level) >> 3, 5 * (level) >> 3, 6 * (level) >> 3, 7 * (level) >> 3}
+static const u8 scaled[9][8] = {SCALED(0), SCALED(1), SCALED(2), SCALED(3), SCALED(4),
+                                SCALED(5), SCALED(6), SCALED(7), SCALED(8)};
+
+static u16 colourScale(u16 colour, u8 level) {
+  if (level == 8) return colour;
+  const u8 *row = scaled[level];
+  return row[colour >> 9 & 7] << 9 | row[colour >> 5 & 7] << 5 | row[colour >> 1 & 7] << 1;
 }
 
 void paletteApply(u8 level) {

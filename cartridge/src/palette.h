@@ -9,7 +9,6 @@ extern u16 skyBase[28];
 
 void paletteLoad(u8 firstLine, const u16 *source, u8 lines);
 void paletteSetSky(const u16 *bands, u16 top);
-void paletteApply(u8 level);          /* writes the frame's palette and bands at this level */
+void paletteApply(u8 level);          /* writes the frame's palette and bands at this level (0-8) */
 void paletteFadeIn(void (*frame)(void));
 void paletteFadeOut(void (*frame)(void));
-u16 colourScale(u16 colour, u8 level);

@@ -26,9 +26,19 @@ void sceneBegin(void) {
   spritesEnd();
 }
 
+/* The display's register write comes last: it leaves the VDP without a write address, so that a
+ * horizontal interrupt held back by the mask writes nothing (crt0.S). */
 void sceneShow(void) {
   vdpDisplay(1);
   interruptsOn();
+}
+
+/* Work on the planes of a scene already shown, once its palette has faded to black: with the
+ * display off, a real VDP gives the 68000 all of its access slots, and nothing of the work shows
+ * (the backdrop is as black as the picture was). sceneShow ends it. */
+void sceneBlankBegin(void) {
+  interruptsOff();
+  vdpDisplay(0);
 }
 
 void sceneIdleFrame(void) {

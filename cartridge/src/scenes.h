@@ -36,6 +36,8 @@ void endingRun(void);
 void sceneBegin(void);
 /* Display on, interrupts on. */
 void sceneShow(void);
+/* Display off and interrupts masked, for work on the planes of a scene faded to black. */
+void sceneBlankBegin(void);
 /* A frame with nothing else to do: empty sprite list, sound requests, wait for the blank. */
 void sceneIdleFrame(void);
 /* Loads the background plane and its tiles and sets the parallax sky for a look. */

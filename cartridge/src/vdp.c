@@ -1,5 +1,6 @@
 #include "vdp.h"
 
+#include "hint.h"
 #include "sprites.h"
 
 u16 frameScroll[SCREEN_HEIGHT][2];
@@ -11,8 +12,8 @@ u16 frameSkyTop;
 volatile u16 frameCount;
 static volatile u8 frameReady;
 
-/* Read by the horizontal interrupt (crt0.S): the next band colour and the CRAM write command of
- * the entry it changes. */
+/* Read by the horizontal interrupt (crt0.S), beside the colour it writes next (hint.h): the colour
+ * after it and the CRAM write command of the entry it changes. */
 const u16 *hintColour;
 u32 hintCommand;
 
@@ -64,7 +65,6 @@ void vdpInit(void) {
   static const u16 black[64];
   vdpDmaCram(0, black, 64);
   vdpWriteVsram(0, 0);
-  hintColour = &frameSkyTop;
 }
 
 void vdpDisplay(int on) {
@@ -74,7 +74,6 @@ void vdpDisplay(int on) {
 void vdpSetHintBands(u16 cramIndex, const u16 *colours, u8 linesPerBand) {
   hintCommand = writeCommand(0xC0000000, cramIndex * 2);
   frameSkyBands = colours;
-  hintColour = colours ? colours : &frameSkyTop;
   vdpSetRegister(10, colours ? linesPerBand - 1 : 0xFF);
 }
 
@@ -139,9 +138,12 @@ void vdpQueueVram(u16 dest, const void *source, u16 words, u8 step) {
 
 void vdpClearQueue(void) { queueLength = 0; }
 
+/* The flag goes up before the count is read: a vertical interrupt between the two then finds
+ * the frame ready and does its transfers, and the wait runs to the next one. Read first, that
+ * interrupt would skip the transfers and the wait would end at once. */
 void frameReadyWait(void) {
-  u16 now = frameCount;
   frameReady = 1;
+  u16 now = frameCount;
   while (frameCount == now) {
   }
 }
@@ -168,6 +170,8 @@ void onVerticalBlank(void) {
   if (frameSkyBands) {
     VDP_CTRL_LONG = hintCommand;
     VDP_DATA = frameSkyTop;
-    hintColour = frameSkyBands;
+    VDP_CTRL_LONG = hintCommand;
+    HINT_NEXT = frameSkyBands[0];
+    hintColour = frameSkyBands + 1;
   }
 }

@@ -20,6 +20,7 @@ TEST(CartridgeAttract, RunsTheDemoLevelStompingABeetleAndBackToTheTitleWithoutAF
   // the level's exit and the title comes back at about frame 2150.
   const GameRun run = PlayCartridge({"--frames", "2250"}, "");
   ASSERT_TRUE(run.completed) << run.output;
+  ReportWorstFrame(run);
   EXPECT_NE(run.Long(kFaultReport), kFaultMark)
       << std::hex << "fault through vector 0x" << run.Word(kFaultReport + 4) << " at 0x" << run.Long(kFaultReport + 8);
   EXPECT_EQ(run.Byte(kStatusScene), kSceneTitle);

@@ -15,6 +15,7 @@
 #include "cartridge/cartridge_image.h"
 #include "console/console.h"
 #include "game/settings_store.h"
+#include "tools/farrowdell-headless/game_clock.h"
 #include "tools/farrowdell-headless/hash.h"
 #include "tools/farrowdell-headless/input_script.h"
 #include "tools/farrowdell-headless/options.h"
@@ -46,8 +47,10 @@ bool Play(const HeadlessOptions& options, const CartridgeImage& cartridge, const
   if (!options.saveDir.empty() && !saves.emplace().Start(options.saveDir, *console, error)) return false;
   std::optional<StrictCheck> strict;
   if (options.strict) strict.emplace().Start(*console);
+  GameClockReader clock;
+  InputScript::Player player(input);
   for (uint32_t frame = 1; frame <= options.frames; ++frame) {
-    busSetControllerState(*console, input.ButtonsAt(frame));
+    busSetControllerState(*console, player.ButtonsFor(clock.Before(*console, frame)));
     consoleRunFrame(*console);
     if (saves) saves->Poll();
     if (strict) strict->AfterFrame(frame);
@@ -109,17 +112,6 @@ std::string Script(const std::string& name) {
   return text;
 }
 
-uint32_t LastScriptFrame(std::string_view script) {
-  uint32_t last = 0;
-  for (size_t start = 0; start < script.size();) {
-    const size_t end = std::min(script.find('\n', start), script.size());
-    const std::string line(script.substr(start, end - start));
-    if (!line.empty() && line[0] != '#') last = static_cast<uint32_t>(std::strtoul(line.c_str(), nullptr, 10));
-    start = end + 1;
-  }
-  return last;
-}
-
 std::string PasswordInput(std::string_view word, uint32_t& start) {
   std::string text = "1 -\n200 DOWN\n204 -\n208 DOWN\n212 -\n220 START\n224 -\n";
   uint32_t frame = 300;
@@ -162,6 +154,15 @@ size_t ColourCount(const std::string& path) {
 void ExpectNoFault(const GameRun& run) {
   EXPECT_NE(run.Long(kFaultReport), kFaultMark)
       << std::hex << "fault through vector 0x" << run.Word(kFaultReport + 4) << " at 0x" << run.Long(kFaultReport + 8);
+}
+
+void ReportWorstFrame(const GameRun& run) {
+  constexpr std::string_view kWorst = "strict: worst frame: ";
+  const size_t at = run.output.find(kWorst);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::string line = run.output.substr(at + kWorst.size(), run.output.find('\n', at) - at - kWorst.size());
+  testing::Test::RecordProperty("worst_frame", line);
+  std::printf("worst frame: %s\n", line.c_str());
 }
 
 }  // namespace cartridge_test

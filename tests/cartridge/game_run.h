@@ -74,8 +74,6 @@ uint32_t ImageLong(uint32_t address);
 // Snapshot gives the path of a file there; Script reads a script and leaves its copy.
 std::string Snapshot(const std::string& name);
 std::string Script(const std::string& name);
-// The frame of a script's last line.
-uint32_t LastScriptFrame(std::string_view script);
 
 // Lines of an input script that choose PASSWORD on the title, turn each letter to the word's the
 // shorter way round (UP goes forward from A, DOWN back from A to Z), and press START. `start`
@@ -91,5 +89,9 @@ size_t ColourCount(const std::string& path);
 
 // The game's exception handlers left no fault report.
 void ExpectNoFault(const GameRun& run);
+
+// The strict run's worst frame (its work in real lines, with the scene), kept as the test's
+// "worst_frame" property and printed, so that the headroom is a number to watch.
+void ReportWorstFrame(const GameRun& run);
 
 }  // namespace cartridge_test

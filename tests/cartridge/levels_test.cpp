@@ -22,11 +22,15 @@ struct LevelCase {
   const char* script;
   uint8_t index;
   uint32_t pictureFrame;   // a frame of play worth a look
+  uint32_t litBy;          // the frame by which the script has lit the great lantern on this console
 };
 
+// The scripts are keyed to the game's own clock, and would play the same on a console whose loads
+// take longer; the frames here are this console's.
 const LevelCase kLevels[] = {
-    {"level1.input", 0, 960},  {"level2.input", 1, 1380}, {"level3.input", 2, 1390}, {"level4.input", 3, 1500},
-    {"level5.input", 4, 1770}, {"level6.input", 5, 1200}, {"level7.input", 6, 1200}, {"level8.input", 7, 2150},
+    {"level1.input", 0, 960, 1305},  {"level2.input", 1, 1380, 1793}, {"level3.input", 2, 1390, 1805},
+    {"level4.input", 3, 1500, 2025}, {"level5.input", 4, 1770, 2469}, {"level6.input", 5, 1200, 2957},
+    {"level7.input", 6, 1200, 2133}, {"level8.input", 7, 2150, 3013},
 };
 
 class CartridgeLevel : public ::testing::TestWithParam<LevelCase> {};
@@ -37,7 +41,7 @@ class CartridgeLevel : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(CartridgeLevel, ItsScriptPlaysItFromItsStartToItsGreatLantern) {
   const LevelCase& level = GetParam();
   const std::string script = Script(level.script);
-  const uint32_t end = LastScriptFrame(script) + kToNextCard;
+  const uint32_t end = level.litBy + kToNextCard;
   const std::string picture = Snapshot("level" + std::to_string(level.index + 1) + ".png");
   test_files::TempFolder saves;
   const GameRun run = PlayCartridge({"--frames", std::to_string(end), "--save-dir", saves.Path(), "--png-at",
@@ -45,6 +49,7 @@ TEST_P(CartridgeLevel, ItsScriptPlaysItFromItsStartToItsGreatLantern) {
                                     script);
   ASSERT_TRUE(run.completed) << run.output;
   ExpectNoFault(run);
+  ReportWorstFrame(run);
   const bool last = level.index + 1 == 8;
   EXPECT_EQ(run.Byte(kStatusScene), last ? kSceneEnding : kSceneIntro);
   EXPECT_EQ(run.Byte(kStatusLevel), last ? level.index : level.index + 1);
@@ -98,7 +103,7 @@ TEST(CartridgePassword, EachLevelsWordOpensItAndAnyOtherIsRefused) {
 // title again once they have rolled and START is pressed.
 TEST(CartridgeEnding, TheLastGreatLanternLeadsToTheCreditsAndBackToTheTitle) {
   std::string script = Script("level8.input");
-  const uint32_t ending = LastScriptFrame(script) + kToNextCard;
+  const uint32_t ending = kLevels[7].litBy + kToNextCard;
   const uint32_t rolled = ending + 1900;
   script += std::to_string(rolled) + " START\n" + std::to_string(rolled + 4) + " -\n";
   const GameRun run = PlayCartridge({"--frames", std::to_string(rolled + 120), "--png-at",
@@ -106,6 +111,7 @@ TEST(CartridgeEnding, TheLastGreatLanternLeadsToTheCreditsAndBackToTheTitle) {
                                      std::to_string(ending + 1400) + ":" + Snapshot("credits.png")},
                                     script);
   ASSERT_TRUE(run.completed) << run.output;
+  ReportWorstFrame(run);
   ExpectNoFault(run);
   EXPECT_EQ(run.Byte(kStatusScene), kSceneTitle);
   EXPECT_EQ(run.Byte(kStatusGuardianHits), 3);

@@ -50,8 +50,11 @@ TEST(CartridgeGame, PlaysTheSameWhateverTheMemoriesHeldAtPowerOn) {
   const GameRun lenient = PlayCartridge({"--frames", "600"}, Script("first_lantern.input"), cartridge, false);
   ASSERT_TRUE(strict.completed) << strict.output;
   ASSERT_TRUE(lenient.completed) << lenient.output;
-  EXPECT_EQ(strict.output, lenient.output);
-  EXPECT_NE(strict.output.find("frame_hash="), std::string::npos);
+  // The strict run adds its report of the frames' work before the hashes.
+  const auto hashes = [](const std::string& output) { return output.substr(output.rfind("frames=")); };
+  ASSERT_NE(strict.output.find("frame_hash="), std::string::npos);
+  EXPECT_EQ(hashes(strict.output), hashes(lenient.output));
+  EXPECT_EQ(lenient.output.find("strict:"), std::string::npos);
 }
 
 // The level starts at about frame 430 and a new game saves there with no fireflies; the

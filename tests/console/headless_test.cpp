@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/pad_buttons.h"
@@ -103,11 +104,52 @@ TEST(InputScript, HoldsEachLinesButtonsUntilTheNextLine) {
   const std::pair<uint32_t, uint16_t> expected[] = {{1, 0},       {2, 0},        {3, aStart}, {9, aStart},
                                                     {10, leftBUp}, {11, leftBUp}, {12, 0},     {19, 0},
                                                     {20, 0x3F33},  {5000, 0x3F33}};
-  for (const auto& [frame, buttons] : expected) EXPECT_EQ(input.ButtonsAt(frame), buttons) << "frame " << frame;
+  InputScript::Player player(input);
+  for (uint32_t frame = 1, next = 0; next < std::size(expected); ++frame) {
+    const uint16_t buttons = player.ButtonsFor({frame});
+    if (expected[next].first != frame) continue;
+    EXPECT_EQ(buttons, expected[next++].second) << "frame " << frame;
+  }
 
   // A byte-order mark before the first line, as some editors write UTF-8.
   ASSERT_TRUE(input.Parse("\xEF\xBB\xBF" "2 C\n", error)) << error;
-  EXPECT_EQ(input.ButtonsAt(2), padButtonBits(PadButton::C));
+  InputScript::Player second(input);
+  EXPECT_EQ(second.ButtonsFor({1}), 0);
+  EXPECT_EQ(second.ButtonsFor({2}), padButtonBits(PadButton::C));
+}
+
+// Keyed to the game's clock, a line waits for its scene and count (and the frames the count has
+// stood still, after "+"), whatever the frame; the lines are met in their order, and frame keys
+// mix with them.
+TEST(InputScript, KeysToTheGamesClockWaitForTheSceneAndItsCount) {
+  InputScript input;
+  std::string error;
+  ASSERT_TRUE(input.Parse("1 START\n2+3 DOWN\n4:10 RIGHT\n4:12 RIGHT+A\n3+0 -\n4:20+2 C\n", error)) << error;
+  const uint16_t right = padButtonBits(PadButton::Right), jump = padButtonBits(PadButton::A);
+  struct Step {
+    GameClock clock;
+    uint16_t buttons;
+  };
+  const Step steps[] = {
+      {{1, 0, 0, 0}, padButtonBits(PadButton::Start)},
+      {{40, 2, 0, 2}, padButtonBits(PadButton::Start)},  // the title shown for two frames
+      {{41, 2, 0, 3}, padButtonBits(PadButton::Down)},
+      {{90, 4, 9, 0}, padButtonBits(PadButton::Down)},   // the level, its play not yet at 10
+      {{95, 4, 10, 5}, right},
+      {{96, 3, 11, 0}, right},                           // scene 3 waits for 4:12 first
+      {{99, 4, 12, 8}, right | jump},
+      {{100, 3, 12, 0}, 0},
+      {{101, 4, 20, 0, 1}, 0},                           // the count at 20 for a frame before this one
+      {{102, 4, 20, 0, 2}, padButtonBits(PadButton::C)},
+  };
+  InputScript::Player player(input);
+  for (const Step& step : steps) EXPECT_EQ(player.ButtonsFor(step.clock), step.buttons) << "frame " << step.clock.frame;
+  for (const auto& [clock, countsPlay, key] :
+       {std::tuple{GameClock{1, 0, 0, 0}, false, "1"}, std::tuple{GameClock{50, 2, 0, 7}, false, "2+7"},
+        std::tuple{GameClock{700, 4, 123, 99}, true, "4:123"},
+        std::tuple{GameClock{716, 4, 123, 99, 16}, true, "4:123+16"}}) {
+    EXPECT_EQ(GameKey(clock, countsPlay), key);
+  }
 }
 
 TEST(InputScript, RefusesWhatItDoesNotUnderstandWithTheLineNumber) {
@@ -115,7 +157,12 @@ TEST(InputScript, RefusesWhatItDoesNotUnderstandWithTheLineNumber) {
       {"1 A\n2 X", "line 2: unknown button 'X' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
       {"1 a", "line 1: unknown button 'a' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
       {"1 A+", "line 1: unknown button '' (buttons: UP DOWN LEFT RIGHT A B C START, or -)"},
-      {"\n\n5", "line 3: needs \"FRAME BUTTONS\", not '5'"},
+      {"\n\n5", "line 3: needs \"KEY BUTTONS\", not '5'"},
+      {"4: A", "line 1: '4:' is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN"},
+      {"256+1 A", "line 1: '256+1' is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN"},
+      {"4:x A", "line 1: '4:x' is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN"},
+      {"4:1+ A", "line 1: '4:1+' is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN"},
+      {"2+1+1 A", "line 1: '2+1+1' is not FRAME, SCENE:PLAY[+N] or SCENE+SHOWN"},
       {"x A", "line 1: 'x' is not a frame number"},
       {"-1 A", "line 1: '-1' is not a frame number"},
       {"0 A", "line 1: frame 0 does not exist: frames count from 1"},
@@ -270,7 +317,9 @@ TEST_F(HeadlessProgram, StrictReportsEachBreachOfTheRealConsolesRulesAndFails) {
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.err,
             "farrowdell-headless: broke the real console's rules: 22 word or long accesses at odd addresses, 1 Z80 "
-            "area accesses without the Z80 bus, 1 DMA transfers across a 128 KiB boundary\n");
+            "area accesses without the Z80 bus, 1 DMA transfers across a 128 KiB boundary, 0 CRAM or VSRAM writes "
+            "while the beam draws, 0 VRAM writes beyond a displayed line's access slots, 0 frames over 90 % of the "
+            "real frame\n");
   const std::string odd =
       "strict: frame 1: word read at 0xFF0001 by the instruction at 0x000204 (opcode 0x3039)\n"
       "strict: frame 1: long write at 0xFF0003 by the instruction at 0x00020A (opcode 0x23C0)\n";
@@ -288,6 +337,48 @@ TEST_F(HeadlessProgram, StrictReportsEachBreachOfTheRealConsolesRulesAndFails) {
   const console_test::ProgramResult lenient = RunHeadlessProgram(plain);
   EXPECT_EQ(lenient.exitStatus, 0) << lenient.err;
   EXPECT_EQ(lenient.out.find("strict:"), std::string::npos) << lenient.out;
+}
+
+// The timing test cartridge breaks each timing rule in every frame (see timing_rom.s): a colour
+// written while the beam draws and VRAM flooded in a displayed line by the 68000 and by a
+// transfer, each with its line, its 68000 clock in the line and the instruction, and the frame's
+// work over 90 % of a real frame;
+// the run ends with status 3. Mended, the same cartridge passes and reports its worst frame, and
+// its first frame's long work with the display off apart.
+TEST_F(HeadlessProgram, StrictHoldsAProgramToTheRealConsolesTiming) {
+  const console_test::ProgramResult broken =
+      RunHeadlessProgram({"--rom", FARROWDELL_TIMING_ROM, "--frames", "3", "--strict"});
+  EXPECT_EQ(broken.exitStatus, 3);
+  EXPECT_EQ(broken.err,
+            "farrowdell-headless: broke the real console's rules: 0 word or long accesses at odd addresses, 0 Z80 "
+            "area accesses without the Z80 bus, 0 DMA transfers across a 128 KiB boundary, 6 CRAM or VSRAM writes "
+            "while the beam draws, 12 VRAM writes beyond a displayed line's access slots, 2 frames over 90 % of the "
+            "real frame\n");
+  // The interrupt's transfer starts as its own words leave the line, or in the next.
+  for (const uint32_t line : {64, 128, 192}) {
+    const std::string at = std::to_string(line), near = "(" + at + "|" + std::to_string(line + 1) + ")";
+    const std::string clock = ", 68000 clock [0-9]+ of the line, by the instruction at ";
+    for (const std::string& breach :
+         {"CRAM written while the beam draws at line " + at + clock + "0x000272\n",
+          "VRAM written by the 68000 beyond the displayed line's access slots at line " + at + clock + "0x00029C\n",
+          "VRAM transfer of 1024 bytes through displayed lines, beyond their access slots at line " + near + clock +
+              "0x0002DC\n"}) {
+      EXPECT_TRUE(std::regex_search(broken.out, std::regex("strict: frame 2: " + breach))) << breach << broken.out;
+    }
+  }
+  EXPECT_TRUE(std::regex_search(broken.out, std::regex("strict: frame 2: the work since the last vertical interrupt "
+                                                       "took [0-9.]+ of the frame's 262 lines, over 90 %")))
+      << broken.out;
+
+  const console_test::ProgramResult fixed =
+      RunHeadlessProgram({"--rom", FARROWDELL_TIMING_ROM_FIXED, "--frames", "3", "--strict"});
+  EXPECT_EQ(fixed.exitStatus, 0) << fixed.err;
+  EXPECT_TRUE(std::regex_search(fixed.out, std::regex("^strict: worst frame: frame 3 \\(scene [0-9]+\\): "
+                                                      "1[0-9][0-9]\\.[0-9] "
+                                                      "of 262 real lines \\([3-5][0-9] %\\); longest work with the "
+                                                      "display off: frame 2 \\(scene [0-9]+\\): [0-9.]+ of 262 real "
+                                                      "lines \\(1[0-9][0-9] %\\)\n")))
+      << fixed.out;
 }
 
 // A cartridge that reads unmapped memory on every fetch: the message of each read is printed a few

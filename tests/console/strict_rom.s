@@ -29,6 +29,7 @@ start:
         move.w  #0, Z80_BUS_REQUEST
 
         set_up_vdp
+        move.w  #0x8134, VDP_CTRL       /* display off: the transfers take the blank's access slots */
         move.w  #0x9300, VDP_CTRL       /* 0x100 words */
         move.w  #0x9401, VDP_CTRL
         move.w  #0x9580, VDP_CTRL       /* from 0x01FF00 */

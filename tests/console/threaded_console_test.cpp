@@ -42,8 +42,9 @@ std::string PlayThreaded(const uint8_t* image, uint32_t length, const char* scri
   const console_test::SteppedClock::ReleaseOnExit release(clock);
   emulator.Run();
   clock.Step();
+  InputScript::Player player(input);
   for (uint32_t frame = 1; frame <= frames; ++frame) {
-    buttons.store(input.ButtonsAt(frame));
+    buttons.store(player.ButtonsFor({frame}));
     clock.Advance(EmulatorThread::kFramePeriod * 1.01);
     console_test::SettleAfterStep(clock);
     if (emulator.GetFramesProduced() != static_cast<int32_t>(frame)) {

@@ -19,8 +19,11 @@ void PlayedConsole::TakeSound(void* self, const uint8_t* bytes, uint32_t count) 
   static_cast<PlayedConsole*>(self)->sound_.Add(bytes, count);
 }
 
-void PlayedConsole::PlayFrame() {
-  busSetControllerState(*console_, script_.ButtonsAt(Frame() + 1));
+void PlayedConsole::PlayFrame() { PlayFrameWith(player_.ButtonsFor(clock_.Before(*console_, Frame() + 1))); }
+
+void PlayedConsole::PlayFrameWith(uint16_t buttons) {
+  buttons_ = buttons;
+  busSetControllerState(*console_, buttons);
   consoleRunFrame(*console_);
 }
 

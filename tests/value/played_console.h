@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "tools/farrowdell-headless/game_clock.h"
 #include "tools/farrowdell-headless/hash.h"
 #include "tools/farrowdell-headless/input_script.h"
 
@@ -24,6 +25,10 @@ class PlayedConsole {
   void PlayFrames(uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) PlayFrame();
   }
+  // A frame with these buttons held instead of the script's, as another console that was loaded
+  // with this one's snapshot goes on.
+  void PlayFrameWith(uint16_t buttons);
+  uint16_t Buttons() const { return buttons_; }
 
   Console& Get() { return *console_; }
   uint32_t Frame() const { return console_->m68kFrames; }
@@ -38,6 +43,9 @@ class PlayedConsole {
 
   std::unique_ptr<Console> console_;
   InputScript script_;
+  InputScript::Player player_{script_};
+  GameClockReader clock_;
+  uint16_t buttons_ = 0;
   Fnv1a64 sound_;
 };
 

@@ -41,7 +41,7 @@ TEST_P(RoundTrip, LoadedCopyGoesOnAsTheOriginal) {
     copy.ForgetSound();
     for (uint32_t i = 0; i < kSideBySide; ++i) {
       original.PlayFrame();
-      copy.PlayFrame();
+      copy.PlayFrameWith(original.Buttons());
       ASSERT_EQ(copy.PictureHash(), original.PictureHash()) << "frame " << original.Frame();
     }
     EXPECT_EQ(copy.SoundHash(), original.SoundHash()) << "frames up to " << original.Frame();

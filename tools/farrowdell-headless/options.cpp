@@ -117,17 +117,20 @@ by one sound frame. Deterministic for the same cartridge, options and input.
 
   --rom FILE        the cartridge image to play (default: the one built into the program)
   --frames N        frames to run, at least 1 (default 600)
-  --input FILE      controller input: lines "FRAME BUTTONS", BUTTONS being "-" or names from
-                    UP DOWN LEFT RIGHT A B C START joined by "+"; each line holds from its frame
-                    (counted from 1) until the next line's; "#" starts a comment
+  --input FILE      controller input: lines "KEY BUTTONS", BUTTONS being "-" or names from
+                    UP DOWN LEFT RIGHT A B C START joined by "+"; each line holds from its key
+                    until the next line's: FRAME (counted from 1), SCENE:PLAY[+N] (the game's
+                    status block shows that scene and frame of play, N frames on) or SCENE+SHOWN
+                    (that scene shown for SHOWN frames); "#" starts a comment
   --save-dir DIR    serve the game's save and restore requests with savedata.dat in DIR
   --png FILE        the last frame's 320 x 224 picture
   --png-at N:FILE   the picture once N frames have run (repeatable)
   --wav FILE        all the sound made, 16-bit stereo at 44,100 Hz
   --strict          hold the cartridge to the real console's rules: no word or long access at
                     an odd address, Z80 area only with the Z80 bus requested, memories and
-                    registers arbitrary at power-on; each breach is printed ("strict: ...") and
-                    the run ends with exit status 3
+                    registers arbitrary at power-on, no colour write while the beam draws, VRAM
+                    within the access slots, each frame's work under 90 % of a real frame; each
+                    breach is printed ("strict: ...") and the run ends with exit status 3
   --bench           time the run and print the emulation speed
   --help            this text
 

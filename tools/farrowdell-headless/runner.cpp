@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "tools/farrowdell-headless/bench_timer.h"
+#include "tools/farrowdell-headless/game_clock.h"
 #include "tools/farrowdell-headless/hash.h"
 #include "tools/farrowdell-headless/output_file.h"
 #include "tools/farrowdell-headless/picture.h"
@@ -54,8 +55,10 @@ int RunHeadless(const HeadlessOptions& options, const CartridgeImage& cartridge,
   if (options.strict) strict.emplace().Start(*console);
 
   BenchTimer bench;
+  GameClockReader clock;
+  InputScript::Player player(input);
   for (uint32_t frame = 1; frame <= options.frames; ++frame) {
-    busSetControllerState(*console, input.ButtonsAt(frame));
+    busSetControllerState(*console, player.ButtonsFor(clock.Before(*console, frame)));
     bench.Start();
     consoleRunM68kFrame(*console);
     bench.Lap(BenchTimer::kM68k);

@@ -54,6 +54,17 @@ void ScrambleMemories(Console& console) {
   }
 }
 
+// The length registers, where 0 stands for 0x10000 (words of a transfer, bytes of a fill).
+uint32_t DmaWords(const VdpState& vdp) { return vdp.dmaLength() == 0 ? 0x10000 : vdp.dmaLength(); }
+
+BeamCheck::Target TargetOf(uint32_t accessCode) {
+  switch (accessCode & 7) {
+    case kAccessCramWrite: return BeamCheck::Target::kCram;
+    case kAccessVsramWrite: return BeamCheck::Target::kVsram;
+    default: return BeamCheck::Target::kVram;
+  }
+}
+
 void Print(const std::string& line) { std::printf("strict: %s\n", line.c_str()); }
 
 }  // namespace
@@ -95,15 +106,31 @@ void StrictCheck::WatchedIoWrite(Console& console, uint32_t address, uint32_t ba
 // real VDP wraps its source within the 128 KiB block where it started.
 void StrictCheck::WatchedVdpWrite(Console& console, uint32_t address, uint32_t bank, uint32_t offset, uint8_t value) {
   StrictCheck& check = Of(console);
+  check.NoteVdpWrite(address);
   const VdpState& vdp = console.vdp.state;
   const bool controlLowByte = busIsVdpPort(address) && (address & 0x1D) == 0x05;
   const bool completesCommand = controlLowByte && !vdp.writePending && !vdp.registerWrite;
   check.vdpWrite_(console, address, bank, offset, value);
   if (!completesCommand || !(vdp.accessCode & kAccessDma) || vdp.dmaFillMode() || !vdp.dmaEnabled()) return;
   const uint32_t source = vdp.dmaSourceWord();
-  if ((source % kDmaSourceWordsPerBlock) + vdp.dmaLength() > kDmaSourceWordsPerBlock) {
-    check.Note(check.dmaBreachCount_, "DMA of " + std::to_string(vdp.dmaLength()) + " words from " +
-                                          Hex(source * 2, 6) + " across a 128 KiB boundary");
+  const uint32_t words = DmaWords(vdp);
+  if ((source % kDmaSourceWordsPerBlock) + words > kDmaSourceWordsPerBlock) {
+    check.Note(check.dmaBreachCount_,
+               "DMA of " + std::to_string(words) + " words from " + Hex(source * 2, 6) + " across a 128 KiB boundary");
+  }
+  check.beam_.Written(TargetOf(vdp.accessCode), 2 * words, BeamCheck::Kind::kTransfer);
+}
+
+// The low byte of a data port word completes it: a word for the memory the access code names, or
+// the start of a fill.
+void StrictCheck::NoteVdpWrite(uint32_t address) {
+  if (!busIsVdpPort(address) || (address & 0x1D) != 0x01) return;
+  const VdpState& vdp = console_->vdp.state;
+  if (vdp.accessCode == kAccessVramFill) {
+    beam_.Written(BeamCheck::Target::kVram, DmaWords(vdp), BeamCheck::Kind::kFill);
+  } else if (vdp.accessCode == kAccessVramWrite || vdp.accessCode == kAccessCramWrite ||
+             vdp.accessCode == kAccessVsramWrite) {
+    beam_.Written(TargetOf(vdp.accessCode), 2, BeamCheck::Kind::kWord);
   }
 }
 
@@ -121,6 +148,7 @@ void StrictCheck::Start(Console& console) {
   tables.byteWrite[kIoBank] = WatchedIoWrite;
   vdpWrite_ = tables.byteWrite[kVdpBanks[0]];
   for (uint32_t bank : kVdpBanks) tables.byteWrite[bank] = WatchedVdpWrite;
+  beam_.Start(console);
 }
 
 void StrictCheck::AfterFrame(uint32_t frame) {
@@ -133,14 +161,16 @@ void StrictCheck::AfterFrame(uint32_t frame) {
   }
   for (const std::string& breach : freshBreaches_) reports_.push_back(when + breach);
   freshBreaches_.clear();
+  beam_.AfterFrame(frame, reports_);
 }
 
 bool StrictCheck::Finish(std::string& error) {
   for (const std::string& report : reports_) Print(report);
+  Print(beam_.WorstFrame());
   const uint32_t odd = busOddAccessCount(*console_);
-  if (odd == 0 && z80BreachCount_ == 0 && dmaBreachCount_ == 0) return true;
+  if (odd == 0 && z80BreachCount_ == 0 && dmaBreachCount_ == 0 && beam_.BreachCount() == 0) return true;
   error = "broke the real console's rules: " + std::to_string(odd) + " word or long accesses at odd addresses, " +
           std::to_string(z80BreachCount_) + " Z80 area accesses without the Z80 bus, " +
-          std::to_string(dmaBreachCount_) + " DMA transfers across a 128 KiB boundary";
+          std::to_string(dmaBreachCount_) + " DMA transfers across a 128 KiB boundary, " + beam_.Counts();
   return false;
 }

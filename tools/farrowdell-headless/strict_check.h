@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/bus/bus.h"
+#include "tools/farrowdell-headless/beam_check.h"
 
 struct Console;
 
@@ -18,6 +19,9 @@ struct Console;
 // - Nothing counts on power-on contents: work RAM, Z80 RAM, VRAM, CRAM, VSRAM, the VDP's
 //   registers and the 68000's data and address registers start with arbitrary bytes instead of
 //   the zeros this console gives them.
+// - The real console's time: no CRAM or VSRAM write while the beam draws, no more VRAM traffic in
+//   a displayed line than its access slots take, and every frame's work under 90 % of a real
+//   frame (beam_check.h).
 // The console keeps doing what it always does; only the record is new.
 class StrictCheck {
  public:
@@ -26,8 +30,8 @@ class StrictCheck {
   void Start(Console& console);
   // After each frame, to date what it recorded.
   void AfterFrame(uint32_t frame);
-  // Prints the first breaches in full and then their counts; false with a one-line summary when
-  // there was any.
+  // Prints the first breaches in full, then the worst frame's work, then the counts; false with a
+  // one-line summary when there was any breach.
   bool Finish(std::string& error);
 
  private:
@@ -39,7 +43,10 @@ class StrictCheck {
   void Note(uint32_t& count, const std::string& what);
   void NoteZ80Access(uint32_t address, bool write);
 
+  void NoteVdpWrite(uint32_t address);
+
   Console* console_ = nullptr;
+  BeamCheck beam_;
   // The bank handlers this check wraps.
   BusByteRead z80Read_ = nullptr;
   BusByteWrite z80Write_ = nullptr;

@@ -2,6 +2,7 @@
 // lantern, and writes them as an input script for the headless runner.
 //
 //   level-search --prefix SCRIPT [--rom FILE] [--from FRAME] [--until FRAME] --out SCRIPT
+//   level-search --rekey SCRIPT [--rom FILE] [--until FRAME] --out SCRIPT
 //
 // SCRIPT's inputs are played until the level's first frame of play (the game's status block says
 // so: a level scene with a frame of play counted), or up to FRAME with --from, to go on from part
@@ -13,7 +14,10 @@
 // has got no further for a while (a raft or a lift to wait for), the judging looks 160 frames
 // ahead instead, until it does. Each trial starts from a snapshot of the console as it stands, in
 // a console of its own; two workers try the pairs side by side. The output is SCRIPT's lines up to
-// the start of play, then the holds, then "-" once the great lantern is lit.
+// the start of play, then the holds, then "-" once the great lantern is lit, every line keyed to
+// the game's own clock (see input_script.h): frames of play in the level, frames shown in the
+// scenes before it, so that the script plays the same on a console whose loads or frames take
+// longer. --rekey plays a script through and writes it so keyed, without searching.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +32,7 @@
 #include "console/pad_buttons.h"
 #include "console/snapshot.h"
 #include "tools/farrowdell-headless/cartridge_file.h"
+#include "tools/farrowdell-headless/game_clock.h"
 #include "tools/farrowdell-headless/input_script.h"
 
 namespace {
@@ -188,45 +193,91 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// The console the search plays on, with the game's clock before each frame, and the script it
+// writes: a line at each change of the buttons held, keyed to that clock.
+class Recorder {
+ public:
+  explicit Recorder(Console& console) : console_(console) {}
+  void Play(uint16_t buttons) { Record(reader_.Before(console_, Frame(console_) + 1), buttons); }
+  void Play(InputScript::Player& player) {
+    const GameClock clock = reader_.Before(console_, Frame(console_) + 1);
+    Record(clock, player.ButtonsFor(clock));
+  }
+  // The script, with nothing held from the next frame on.
+  std::string Finish() {
+    GameClockReader ahead = reader_;
+    if (held_ != 0) Write(ahead.Before(console_, Frame(console_) + 1), 0);
+    return script_.str();
+  }
+
+ private:
+  void Record(const GameClock& clock, uint16_t buttons) {
+    if (buttons != held_ || clock.frame == 1) Write(clock, buttons);
+    PlayFrame(console_, buttons);
+  }
+  void Write(const GameClock& clock, uint16_t buttons) {
+    script_ << GameKey(clock, clock.scene == kSceneLevel) << " " << ButtonsText(buttons) << "\n";
+    held_ = buttons;
+  }
+
+  Console& console_;
+  GameClockReader reader_;
+  std::ostringstream script_;
+  uint16_t held_ = 0;
+};
+
+// The comment lines a script begins with.
+std::string Heading(const std::string& path) {
+  std::ifstream file(path);
+  std::string heading;
+  for (std::string line; std::getline(file, line) && line.starts_with("#");) heading += line + "\n";
+  return heading;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string romPath, prefixPath, outPath;
+  std::string romPath, prefixPath, rekeyPath, outPath;
   uint32_t until = 9000, from = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--rom") romPath = argv[i + 1];
     else if (option == "--prefix") prefixPath = argv[i + 1];
+    else if (option == "--rekey") rekeyPath = argv[i + 1];
     else if (option == "--out") outPath = argv[i + 1];
     else if (option == "--until") until = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     else if (option == "--from") from = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     else return Fail("unknown option " + option);
   }
-  if (prefixPath.empty() || outPath.empty()) return Fail("needs --prefix SCRIPT and --out SCRIPT");
+  if (prefixPath.empty() == rekeyPath.empty() || outPath.empty()) {
+    return Fail("needs --prefix SCRIPT or --rekey SCRIPT, and --out SCRIPT");
+  }
 
   std::vector<uint8_t> romFile;
   CartridgeImage cartridge;
   std::string error;
   if (romPath.empty() ? !BuiltInCartridge(cartridge) : !LoadCartridgeFile(romPath, romFile, cartridge, error))
     return Fail(romPath.empty() ? "no cartridge is built in" : error);
+  const std::string& inputPath = rekeyPath.empty() ? prefixPath : rekeyPath;
   InputScript prefix;
-  if (!prefix.Load(prefixPath, error)) return Fail(error);
+  if (!prefix.Load(inputPath, error)) return Fail(error);
   const std::unique_ptr<Console> console = consoleCreate(cartridge.bytes, cartridge.length);
+  Recorder recorder(*console);
+
+  InputScript::Player player(prefix);
+  if (!rekeyPath.empty()) {
+    while (Frame(*console) < until && !player.Done()) recorder.Play(player);
+    std::ofstream(outPath) << Heading(rekeyPath) << recorder.Finish();
+    return player.Done() ? 0 : Fail("the script's last line was not reached by frame " + std::to_string(until));
+  }
+
   std::vector<Worker> workers(kWorkers);
   for (Worker& worker : workers) worker.console = consoleCreate(cartridge.bytes, cartridge.length);
-
   const auto started = [&] {
     return from ? Frame(*console) >= from
                 : Byte(*console, kScene) == kSceneLevel && Word(*console, kPlayFrames) > 0;
   };
-  while (Frame(*console) < until && !started()) PlayFrame(*console, prefix.ButtonsAt(Frame(*console) + 1));
-  std::ostringstream script;
-  std::ifstream prefixFile(prefixPath);
-  for (std::string line; std::getline(prefixFile, line);) {
-    if (!line.empty() && line[0] != '#' && std::strtoul(line.c_str(), nullptr, 10) <= Frame(*console)) {
-      script << line << "\n";
-    }
-  }
+  while (Frame(*console) < until && !started()) recorder.Play(player);
 
   size_t held = kHoldCount;
   int furthest = Word(*console, kHeroX);
@@ -235,17 +286,15 @@ int main(int argc, char** argv) {
   while (Frame(*console) < until && !Byte(*console, kCleared)) {
     consoleSave(*console, start);
     const size_t hold = ChooseHold(workers, start, stuck >= kStuckSteps ? kLongLookAhead : kLookAhead, held);
-    if (hold != held) script << Frame(*console) + 1 << " " << kHolds[hold].name << "\n";
     held = hold;
-    for (uint32_t i = 0; i < kStep; ++i) PlayFrame(*console, kHolds[hold].buttons);
+    for (uint32_t i = 0; i < kStep; ++i) recorder.Play(kHolds[hold].buttons);
     stuck = Word(*console, kHeroX) > furthest || Byte(*console, kGuardian) == kGuardianFighting ? 0 : stuck + 1;
     furthest = std::max(furthest, Word(*console, kHeroX));
     std::fprintf(stderr, "frame %u: %s, hero at %d, %d fireflies, %d stomps, %d blows, %d returns\n", Frame(*console),
                  kHolds[hold].name, Word(*console, kHeroX), Word(*console, kFirefliesAct), Byte(*console, kStomps),
                  Byte(*console, kHurts), Byte(*console, kReturns));
   }
-  script << Frame(*console) + 1 << " -\n";
-  std::ofstream(outPath) << script.str();
+  std::ofstream(outPath) << Heading(prefixPath) << recorder.Finish();
   if (!Byte(*console, kCleared)) return Fail("the great lantern was not reached by frame " + std::to_string(until));
   return 0;
 }
