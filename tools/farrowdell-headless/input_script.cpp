@@ -136,7 +136,9 @@ uint16_t InputScript::Player::ButtonsFor(const GameClock& clock) {
 std::string ButtonsText(uint16_t buttons) {
   std::string text;
   for (size_t i = 0; i < kPadButtonCount; ++i) {
-    if (buttons & kPadButtonBits[i]) text += (text.empty() ? "" : "+") + std::string(kButtonNames[i]);
+    if (!(buttons & kPadButtonBits[i])) continue;
+    if (!text.empty()) text += '+';
+    text += kButtonNames[i];
   }
   return text.empty() ? "-" : text;
 }
