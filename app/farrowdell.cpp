@@ -22,6 +22,10 @@ constexpr const char* kTitle = "FARROWDELL";
 constexpr const char* kBackgroundFile = "/emu_bg.png";
 constexpr const char* kIconFile = "icons/farrowdell.png";
 constexpr const char* kCrashNoticeTitle = "Crash Report";
+// Presenting faster than the display shows frames draws pictures no one sees. The loop is held a
+// little above the display's rate, so that where vertical sync paces it the limit never waits.
+constexpr double kAssumedRefreshRate = 60.0;  // when the system does not say
+constexpr double kFrameRateMargin = 1.05;
 
 // The world's origin at the centre of a window of this size: the camera sits at its bottom-left
 // corner, just in front of the background.
@@ -172,6 +176,11 @@ void Farrowdell::Render() {
   stateManager_.Render(*renderer_, *camera_, *viewport_);
   renderer_->SwapBuffers();
   renderer_->EndFrame();
+}
+
+double Farrowdell::GetFrameInterval() {
+  const int32_t refreshRate = window_ != nullptr ? window_->GetRefreshRate() : 0;
+  return 1.0 / ((refreshRate > 0 ? refreshRate : kAssumedRefreshRate) * kFrameRateMargin);
 }
 
 void Farrowdell::FollowClientSize() {

@@ -43,6 +43,8 @@ class Farrowdell : public vyr::framework::Application {
   void Shutdown() override;
   bool Update(float deltaTime) override;
   void Render() override;
+  // A little less than one frame of the window's display.
+  double GetFrameInterval() override;
 
   // Applies resolution, full screen, display and vertical sync to the window and everything
   // sized by it, then saves the settings.

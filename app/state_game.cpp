@@ -10,6 +10,7 @@
 #include "vyr/gamekit/state_manager.h"
 #include "vyr/input/gamepad.h"
 #include "vyr/input/keyboard.h"
+#include "vyr/render/renderer_opengl.h"
 
 using vyr::input::GamepadButton;
 using vyr::input::Key;
@@ -155,6 +156,9 @@ bool StateGame::Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::inp
     if (startDelay_ < 0.0f) {
       emulator_->Run();
       emulator_->SetPriority(vyr::thread::Thread::High);
+      // The emulation threads exist now, at the normal priority or above: the drawing steps
+      // behind them, so that a busy machine takes frames from the window and not from the game.
+      vyr::render::RendererOpenGL::LowerDrawingPriority(kDrawingNice);
       emulationStarted_ = true;
     }
   } else {

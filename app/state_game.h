@@ -37,6 +37,9 @@
 class StateGame : public vyr::gamekit::State {
  public:
   static constexpr float kStartDelay = 0.5f;
+  // The drawing threads' nice value once the game runs: a little below the emulation's, which an
+  // unprivileged process cannot raise above normal.
+  static constexpr int32_t kDrawingNice = 2;
   // The window title is refreshed every this many updates.
   static constexpr uint64_t kTitleInterval = 30;
   static constexpr float kSoundNoticeSeconds = 6.0f;

@@ -2,20 +2,22 @@
 
 #include <mutex>
 
+#include "cartridge/host_contract.h"
 #include "console/bus/bus.h"
 
 namespace {
 
 // Where the game keeps what a slot holds (68000 addresses, big-endian).
-constexpr uint32_t kGameStateBlock = 0xFF2A00;  // SaveSlot::kSerialiseDataSize bytes
-constexpr uint32_t kPassword = 0xFF29F4;        // long
-constexpr uint32_t kSaveVersion = 0xFF29FC;     // word
-constexpr uint32_t kFirefliesAct = 0xFF2E08;    // word
-constexpr uint32_t kFirefliesGame = 0xFF2E0C;   // word
-constexpr uint32_t kLevelAddress = 0xFF0FCA;    // long
-constexpr uint32_t kLevelIndexOffset = 0x65;    // from the level's data
+constexpr uint32_t kGameStateBlock = GAME_STATE_ADDRESS;  // SaveSlot::kSerialiseDataSize bytes
+constexpr uint32_t kPassword = PASSWORD_ADDRESS;          // long
+constexpr uint32_t kSaveVersion = SAVE_VERSION_ADDRESS;   // word
+constexpr uint32_t kFirefliesAct = FIREFLIES_ACT_ADDRESS;   // word
+constexpr uint32_t kFirefliesGame = FIREFLIES_GAME_ADDRESS; // word
+constexpr uint32_t kLevelAddress = LEVEL_RECORD_ADDRESS;    // long
+constexpr uint32_t kLevelIndexOffset = LEVEL_RECORD_INDEX;  // from the level's data
 // In the cartridge: one long level address per level index.
-constexpr uint32_t kLevelTable = 0x034146;
+constexpr uint32_t kLevelTable = LEVEL_TABLE_ADDRESS;
+static_assert(SaveSlot::kSerialiseDataSize == GAME_STATE_SIZE, "a slot holds the whole game state block");
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cartridge/host_contract.h"
 #include "game/memory_watch_list.h"
 #include "game/save_slot.h"
 #include "game/settings_store.h"
@@ -10,16 +11,17 @@
 
 struct Console;
 
-// The host's half of the game's save interface. The game asks for a save by changing the word at
-// 0xFF2E5A, and for its progress back by changing the byte at 0xFF2E58 or 0xFF2E59; the host then
-// copies fixed work-RAM locations into the current slot and writes savedata.dat, or copies the
-// slot back into work RAM. Every copy goes through the console's 68000 bus under the frame lock,
-// so it never meets a half-emulated frame; the file is written after the lock is released.
+// The host's half of the game's save interface (cartridge/host_contract.h). The game asks for a
+// save by changing the save trigger word, and for its progress back by changing either load
+// trigger byte; the host then copies fixed work-RAM locations into the current slot and writes
+// savedata.dat, or copies the slot back into work RAM. Every copy goes through the console's 68000
+// bus under the frame lock, so it never meets a half-emulated frame; the file is written after the
+// lock is released.
 class SaveInterface {
  public:
-  static constexpr uint32_t kSaveTrigger = 0xFF2E5A;     // word
-  static constexpr uint32_t kRestoreTriggerA = 0xFF2E58; // byte
-  static constexpr uint32_t kRestoreTriggerB = 0xFF2E59; // byte
+  static constexpr uint32_t kSaveTrigger = SAVE_TRIGGER_ADDRESS;       // word
+  static constexpr uint32_t kRestoreTriggerA = LOAD_TRIGGER_ADDRESS;   // byte
+  static constexpr uint32_t kRestoreTriggerB = LOAD_TRIGGER_B_ADDRESS; // byte
   static constexpr uint32_t kSystemSlotCount = 3;
 
   // Loads savedata.dat and tops the slots up with default ones to the three the game uses. When

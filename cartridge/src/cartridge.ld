@@ -1,13 +1,16 @@
-/* Memory layout of the cartridge program.
+/* Memory layout of the cartridge program. The build runs this file through the C preprocessor
+ * for the contract's addresses (host_contract.h).
  *
  * ROM: vectors at 0, header at 0x100, code from 0x200, the level address table at the fixed
- * address the host reads (0x034146), then read-only data and the sound bank (32 KiB aligned, so
- * that the Z80 sees it whole through its bank window).
+ * address the host reads, then read-only data and the sound bank (32 KiB aligned, so that the
+ * Z80 sees it whole through its bank window).
  *
- * Work RAM: 0xFF0000-0xFF2FFF holds the fixed locations that the host save interface watches and
- * copies (0xFF0FCA, 0xFF29F4-0xFF2D7F, 0xFF2E08-0xFF2E0F, 0xFF2E58-0xFF2E5B), the crash report
- * at 0xFF0000 and the status block at 0xFF0010; nothing the compiler places may land there. .data and .bss start at 0xFF3000; the
- * stack grows down from 0xFFFE00; above it sits the horizontal interrupt's next colour (hint.h). */
+ * Work RAM: below CONTRACT_RAM_END lie the crash report, the status block and the places that
+ * the host save interface watches and copies; nothing the compiler places may land there. .data
+ * and .bss start at CONTRACT_RAM_END; the stack grows down from 0xFFFE00;
+ * above it sits the horizontal interrupt's next colour (hint.h). */
+
+#include "host_contract.h"
 
 OUTPUT_FORMAT("elf32-m68k")
 OUTPUT_ARCH(m68k)
@@ -16,7 +19,7 @@ ENTRY(_start)
 MEMORY
 {
   rom (rx)  : ORIGIN = 0x000000, LENGTH = 0x400000
-  ram (rwx) : ORIGIN = 0xFF3000, LENGTH = 0x00CE00
+  ram (rwx) : ORIGIN = CONTRACT_RAM_END, LENGTH = 0xFFFE00 - CONTRACT_RAM_END
 }
 
 __stack_top = 0x00FFFE00;
@@ -28,7 +31,7 @@ SECTIONS
   .text 0x000200 : { *(.text.boot) *(.text .text.*) } > rom
 
   /* The linker stops with an overlap error if the code ever grows past the table. */
-  .leveltable 0x034146 : { KEEP(*(.leveltable)) } > rom
+  .leveltable LEVEL_TABLE_ADDRESS : { KEEP(*(.leveltable)) } > rom
 
   .rodata : { *(.rodata .rodata.*) . = ALIGN(2); } > rom
   .soundbank ALIGN(0x8000) : { KEEP(*(.soundbank)) } > rom

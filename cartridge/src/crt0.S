@@ -1,6 +1,8 @@
 /* Exception vectors, cartridge header, start-up and interrupt entry. */
 #include "hint.h"
 
+#include "host_contract.h"
+
         .section .vectors,"a"
         .long   __stack_top             /* initial supervisor stack pointer */
         .long   _start                  /* initial program counter */
@@ -110,10 +112,10 @@ fault_\name:
         fault   other, 0x00
 fault_common:
         move.w  #0x2700,sr
-        move.l  #0x43525348,0xFF0000
-        move.w  (sp)+,0xFF0004
-        move.w  (sp),0xFF0006
-        move.l  2(sp),0xFF0008
+        move.l  #FAULT_MARK,FAULT_REPORT_ADDRESS
+        move.w  (sp)+,FAULT_REPORT_ADDRESS+FAULT_VECTOR
+        move.w  (sp),FAULT_REPORT_ADDRESS+FAULT_SR
+        move.l  2(sp),FAULT_REPORT_ADDRESS+FAULT_PC
         move.w  #0x8104,0xC00004        /* display off (colour RAM is written in the blank), no interrupts */
         move.w  #0x8700,0xC00004        /* backdrop: colour 0 */
         move.l  #0xC0000000,0xC00004

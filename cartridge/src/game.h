@@ -1,9 +1,10 @@
 #pragma once
 
+#include "host_contract.h"
 #include "hw.h"
 
-/* The game's state while playing, kept in the 896-byte block that the host copies into the save
- * slot (0xFF2A00-0xFF2D7F), so that saving is only asking the host to copy it. */
+/* The game's state while playing, kept in the block that the host copies into the save slot
+ * (GAME_STATE_ADDRESS, GAME_STATE_SIZE bytes), so that saving is only asking the host to copy it. */
 typedef struct GameState {
   u32 magic;             /* SAVE_MAGIC once the block holds a game */
   u16 level;             /* index of the level being played */
@@ -14,19 +15,28 @@ typedef struct GameState {
   u16 levelsCleared;
 } GameState;
 
+_Static_assert(__builtin_offsetof(GameState, level) == GAME_STATE_LEVEL &&
+               __builtin_offsetof(GameState, checkpointX) == GAME_STATE_CHECKPOINT_X &&
+               __builtin_offsetof(GameState, checkpointY) == GAME_STATE_CHECKPOINT_Y &&
+               __builtin_offsetof(GameState, litLanterns) == GAME_STATE_LANTERNS &&
+               __builtin_offsetof(GameState, collected) == GAME_STATE_COLLECTED &&
+               __builtin_offsetof(GameState, levelsCleared) == GAME_STATE_CLEARED &&
+               sizeof(GameState) <= GAME_STATE_SIZE,
+               "the game state stays where host_contract.h says the host copies it");
+
 #define SAVE_MAGIC 0x46445356       /* 'FDSV' */
 #define RESTORE_WAITING 0x57414954  /* 'WAIT': set before asking the host for the saved block */
 #define SAVE_VERSION 1
 
 /* Work-RAM locations that the host save interface reads and writes. */
-#define HOST_LEVEL_RECORD (*(const struct LevelRecord *volatile *)0xFF0FCA)
-#define HOST_PASSWORD (*(volatile u32 *)0xFF29F4)
-#define HOST_VERSION (*(volatile u16 *)0xFF29FC)
-#define HOST_STATE ((GameState *)0xFF2A00)
-#define FIREFLIES_ACT (*(volatile u16 *)0xFF2E08)
-#define FIREFLIES_GAME (*(volatile u16 *)0xFF2E0C)
-#define LOAD_TRIGGER (*(volatile u8 *)0xFF2E58)
-#define SAVE_TRIGGER (*(volatile u16 *)0xFF2E5A)
+#define HOST_LEVEL_RECORD (*(const struct LevelRecord *volatile *)LEVEL_RECORD_ADDRESS)
+#define HOST_PASSWORD (*(volatile u32 *)PASSWORD_ADDRESS)
+#define HOST_VERSION (*(volatile u16 *)SAVE_VERSION_ADDRESS)
+#define HOST_STATE ((GameState *)GAME_STATE_ADDRESS)
+#define FIREFLIES_ACT (*(volatile u16 *)FIREFLIES_ACT_ADDRESS)
+#define FIREFLIES_GAME (*(volatile u16 *)FIREFLIES_GAME_ADDRESS)
+#define LOAD_TRIGGER (*(volatile u8 *)LOAD_TRIGGER_ADDRESS)
+#define SAVE_TRIGGER (*(volatile u16 *)SAVE_TRIGGER_ADDRESS)
 
 #define game HOST_STATE
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "host_contract.h"
 #include "hw.h"
 
-/* A level's data record. The host's save interface finds a level's index at record + 0x65 and
- * rebuilds the record address from that index through the table at 0x034146. */
+/* A level's data record. The host's save interface finds a level's index at record +
+ * LEVEL_RECORD_INDEX and rebuilds the record address from that index through the table at
+ * LEVEL_TABLE_ADDRESS (host_contract.h). */
 typedef struct LevelRecord {
   char name[20];
   u32 password;           /* four letters */
@@ -14,11 +16,11 @@ typedef struct LevelRecord {
   u16 fireflies;
   u8 song;
   u8 look;                /* LOOK_ */
-  u8 reserved[0x65 - 0x2A];
-  u8 index;               /* at 0x65 */
+  u8 reserved[LEVEL_RECORD_INDEX - 0x2A];
+  u8 index;               /* at LEVEL_RECORD_INDEX */
 } LevelRecord;
 
-_Static_assert(__builtin_offsetof(LevelRecord, index) == 0x65, "level index must sit at record + 0x65");
+_Static_assert(__builtin_offsetof(LevelRecord, index) == LEVEL_RECORD_INDEX, "level index must sit at record + LEVEL_RECORD_INDEX");
 
 #define LEVEL_HEIGHT 16
 #define BLOCK_SIZE 16

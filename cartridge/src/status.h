@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host_contract.h"
 #include "hw.h"
 
 /* What the game is doing, at a fixed place in work RAM after the crash report, for debuggers and
@@ -25,19 +26,25 @@ typedef struct GameStatus {
   u8 footing;         /* 1 while the hero stands on the ground or a platform */
 } GameStatus;
 
-_Static_assert(__builtin_offsetof(GameStatus, playFrames) == 0x10, "status words stay where the tests read them");
+_Static_assert(__builtin_offsetof(GameStatus, level) == STATUS_LEVEL &&
+               __builtin_offsetof(GameStatus, cameraX) == STATUS_CAMERA_X &&
+               __builtin_offsetof(GameStatus, cameraY) == STATUS_CAMERA_Y &&
+               __builtin_offsetof(GameStatus, heroX) == STATUS_HERO_X &&
+               __builtin_offsetof(GameStatus, heroY) == STATUS_HERO_Y &&
+               __builtin_offsetof(GameStatus, hearts) == STATUS_HEARTS &&
+               __builtin_offsetof(GameStatus, invulnerable) == STATUS_INVULNERABLE &&
+               __builtin_offsetof(GameStatus, stomps) == STATUS_STOMPS &&
+               __builtin_offsetof(GameStatus, hurts) == STATUS_HURTS &&
+               __builtin_offsetof(GameStatus, returns) == STATUS_RETURNS &&
+               __builtin_offsetof(GameStatus, guardianHits) == STATUS_GUARDIAN_HITS &&
+               __builtin_offsetof(GameStatus, playFrames) == STATUS_PLAY_FRAMES &&
+               __builtin_offsetof(GameStatus, refusals) == STATUS_REFUSALS &&
+               __builtin_offsetof(GameStatus, menu) == STATUS_MENU &&
+               __builtin_offsetof(GameStatus, cleared) == STATUS_CLEARED &&
+               __builtin_offsetof(GameStatus, guardian) == STATUS_GUARDIAN &&
+               __builtin_offsetof(GameStatus, footing) == STATUS_FOOTING,
+               "status fields stay where host_contract.h says the host reads them");
 
-#define SCENE_BOOT 1
-#define SCENE_TITLE 2
-#define SCENE_INTRO 3
-#define SCENE_LEVEL 4
-#define SCENE_DEMO 5
-#define SCENE_CLEAR 6
-#define SCENE_ENDING 7
-#define SCENE_PASSWORD 8
+/* SCENE_ and GUARDIAN_ values: host_contract.h */
 
-#define GUARDIAN_NONE 0      /* none in the level, or not woken yet */
-#define GUARDIAN_FIGHTING 1
-#define GUARDIAN_BEATEN 2
-
-#define STATUS ((GameStatus *)0xFF0010)
+#define STATUS ((GameStatus *)STATUS_ADDRESS)

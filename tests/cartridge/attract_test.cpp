@@ -22,7 +22,8 @@ TEST(CartridgeAttract, RunsTheDemoLevelStompingABeetleAndBackToTheTitleWithoutAF
   ASSERT_TRUE(run.completed) << run.output;
   ReportWorstFrame(run);
   EXPECT_NE(run.Long(kFaultReport), kFaultMark)
-      << std::hex << "fault through vector 0x" << run.Word(kFaultReport + 4) << " at 0x" << run.Long(kFaultReport + 8);
+      << std::hex << "fault through vector 0x" << run.Word(kFaultReport + FAULT_VECTOR) << " at 0x"
+      << run.Long(kFaultReport + FAULT_PC);
   EXPECT_EQ(run.Byte(kStatusScene), kSceneTitle);
   EXPECT_GE(static_cast<int16_t>(run.Word(kStatusCameraX)), 1600);  // where the demo left the camera
   EXPECT_GE(run.Byte(kStatusStomps), 1);
@@ -38,8 +39,8 @@ TEST(CartridgeAttract, AnOpcodeThe68000DoesNotDecodeEndsInTheFaultReport) {
   const GameRun run = PlayCartridge({"--frames", "2"}, "", {image.data(), kCartridgeImageSize});
   ASSERT_TRUE(run.completed) << run.output;
   EXPECT_EQ(run.Long(kFaultReport), kFaultMark);
-  EXPECT_EQ(run.Word(kFaultReport + 4), 0x10);
-  EXPECT_EQ(run.Long(kFaultReport + 8), start);
+  EXPECT_EQ(run.Word(kFaultReport + FAULT_VECTOR), 0x10);
+  EXPECT_EQ(run.Long(kFaultReport + FAULT_PC), start);
 }
 
 }  // namespace

@@ -153,7 +153,8 @@ size_t ColourCount(const std::string& path) {
 
 void ExpectNoFault(const GameRun& run) {
   EXPECT_NE(run.Long(kFaultReport), kFaultMark)
-      << std::hex << "fault through vector 0x" << run.Word(kFaultReport + 4) << " at 0x" << run.Long(kFaultReport + 8);
+      << std::hex << "fault through vector 0x" << run.Word(kFaultReport + FAULT_VECTOR) << " at 0x"
+      << run.Long(kFaultReport + FAULT_PC);
 }
 
 void ReportWorstFrame(const GameRun& run) {

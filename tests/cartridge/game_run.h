@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cartridge/host_contract.h"
 #include "game/save_slot.h"
 #include "tools/farrowdell-headless/cartridge_file.h"
 
@@ -31,41 +32,41 @@ GameRun PlayCartridge(const std::vector<std::string>& arguments, std::string_vie
 GameRun PlayCartridge(std::vector<std::string> arguments, std::string_view input, const CartridgeImage& cartridge,
                       bool strict = true);
 
-// The game's status block at 0xFF0010 (cartridge/src/status.h).
-inline constexpr uint32_t kStatusScene = 0xFF0010;
-inline constexpr uint32_t kStatusLevel = 0xFF0011;
-inline constexpr uint32_t kStatusCameraX = 0xFF0012;
-inline constexpr uint32_t kStatusHeroX = 0xFF0016;
-inline constexpr uint32_t kStatusHearts = 0xFF001A;
-inline constexpr uint32_t kStatusInvulnerable = 0xFF001B;
-inline constexpr uint32_t kStatusStomps = 0xFF001C;
-inline constexpr uint32_t kStatusHurts = 0xFF001D;
-inline constexpr uint32_t kStatusReturns = 0xFF001E;
-inline constexpr uint32_t kStatusGuardianHits = 0xFF001F;
-inline constexpr uint32_t kStatusPlayFrames = 0xFF0020;
-inline constexpr uint32_t kStatusRefusals = 0xFF0022;
-inline constexpr uint32_t kStatusMenu = 0xFF0023;
-inline constexpr uint32_t kStatusCleared = 0xFF0024;
-inline constexpr uint32_t kStatusGuardian = 0xFF0025;
-inline constexpr uint8_t kGuardianBeaten = 2;
-inline constexpr uint8_t kSceneTitle = 2;
-inline constexpr uint8_t kSceneIntro = 3;
-inline constexpr uint8_t kSceneLevel = 4;
-inline constexpr uint8_t kSceneDemo = 5;
-inline constexpr uint8_t kSceneClear = 6;
-inline constexpr uint8_t kSceneEnding = 7;
-inline constexpr uint8_t kScenePassword = 8;
+// The game's status block (cartridge/host_contract.h).
+inline constexpr uint32_t kStatusScene = STATUS_ADDRESS + STATUS_SCENE;
+inline constexpr uint32_t kStatusLevel = STATUS_ADDRESS + STATUS_LEVEL;
+inline constexpr uint32_t kStatusCameraX = STATUS_ADDRESS + STATUS_CAMERA_X;
+inline constexpr uint32_t kStatusHeroX = STATUS_ADDRESS + STATUS_HERO_X;
+inline constexpr uint32_t kStatusHearts = STATUS_ADDRESS + STATUS_HEARTS;
+inline constexpr uint32_t kStatusInvulnerable = STATUS_ADDRESS + STATUS_INVULNERABLE;
+inline constexpr uint32_t kStatusStomps = STATUS_ADDRESS + STATUS_STOMPS;
+inline constexpr uint32_t kStatusHurts = STATUS_ADDRESS + STATUS_HURTS;
+inline constexpr uint32_t kStatusReturns = STATUS_ADDRESS + STATUS_RETURNS;
+inline constexpr uint32_t kStatusGuardianHits = STATUS_ADDRESS + STATUS_GUARDIAN_HITS;
+inline constexpr uint32_t kStatusPlayFrames = STATUS_ADDRESS + STATUS_PLAY_FRAMES;
+inline constexpr uint32_t kStatusRefusals = STATUS_ADDRESS + STATUS_REFUSALS;
+inline constexpr uint32_t kStatusMenu = STATUS_ADDRESS + STATUS_MENU;
+inline constexpr uint32_t kStatusCleared = STATUS_ADDRESS + STATUS_CLEARED;
+inline constexpr uint32_t kStatusGuardian = STATUS_ADDRESS + STATUS_GUARDIAN;
+inline constexpr uint8_t kGuardianBeaten = GUARDIAN_BEATEN;
+inline constexpr uint8_t kSceneTitle = SCENE_TITLE;
+inline constexpr uint8_t kSceneIntro = SCENE_INTRO;
+inline constexpr uint8_t kSceneLevel = SCENE_LEVEL;
+inline constexpr uint8_t kSceneDemo = SCENE_DEMO;
+inline constexpr uint8_t kSceneClear = SCENE_CLEAR;
+inline constexpr uint8_t kSceneEnding = SCENE_ENDING;
+inline constexpr uint8_t kScenePassword = SCENE_PASSWORD;
 
-// The fault report that the game's exception handlers write at 0xFF0000.
-inline constexpr uint32_t kFaultReport = 0xFF0000;
-inline constexpr uint32_t kFaultMark = 0x43525348;  // 'CRSH'
+// The fault report that the game's exception handlers write.
+inline constexpr uint32_t kFaultReport = FAULT_REPORT_ADDRESS;
+inline constexpr uint32_t kFaultMark = FAULT_MARK;  // 'CRSH'
 
 // The save interface's firefly counters.
-inline constexpr uint32_t kFirefliesAct = 0xFF2E08;
-inline constexpr uint32_t kFirefliesGame = 0xFF2E0C;
+inline constexpr uint32_t kFirefliesAct = FIREFLIES_ACT_ADDRESS;
+inline constexpr uint32_t kFirefliesGame = FIREFLIES_GAME_ADDRESS;
 
 // The level address table in the image, which the save slot's level index leads through.
-inline constexpr uint32_t kLevelTable = 0x034146;
+inline constexpr uint32_t kLevelTable = LEVEL_TABLE_ADDRESS;
 // A long in the built-in cartridge image.
 uint32_t ImageLong(uint32_t address);
 

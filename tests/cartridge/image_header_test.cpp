@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cartridge/cartridge_image.h"
+#include "cartridge/host_contract.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string text(uint32_t address, size_t length) {
   return std::string(reinterpret_cast<const char*>(cartridgeImage + address), length);
 }
 
-constexpr uint32_t kLevelTable = 0x034146;
+constexpr uint32_t kLevelTable = LEVEL_TABLE_ADDRESS;
 constexpr uint32_t kCodeStart = 0x200;
 
 TEST(CartridgeImage, HeaderDescribesA4MiBCartridgeWithoutBackupRam) {

@@ -82,7 +82,8 @@ TEST(CartridgeGame, RightScrollsTheLevelFirefliesCountAndTheLanternSaves) {
   EXPECT_EQ(slot.firefliesAct, run.Word(kFirefliesAct));
   EXPECT_EQ(slot.firefliesGame, run.Word(kFirefliesGame));
   EXPECT_NE(slot.saveVersion, 0);
-  const std::vector<uint8_t> block(run.workRam.begin() + 0x2A00, run.workRam.begin() + 0x2D80);
+  const std::vector<uint8_t> block(run.workRam.begin() + (GAME_STATE_ADDRESS & 0xFFFF),
+                                   run.workRam.begin() + (GAME_STATE_ADDRESS & 0xFFFF) + GAME_STATE_SIZE);
   EXPECT_EQ(slot.serialiseData, block);
 }
 

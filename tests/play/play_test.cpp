@@ -13,6 +13,9 @@
 #include <set>
 #include <string>
 
+#include "cartridge/cartridge_image.h"
+#include "console/console.h"
+#include "console/vdp/vdp.h"
 #include "game/settings.h"
 #include "game/settings_store.h"
 #include "tests/play/play_session.h"
@@ -62,6 +65,50 @@ bool IsStatisticsLine(const std::string& title) {
 
 bool EndedWithStatusZero(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
+// The frames of the attract run in which the title may stand on the screen, and how far (mean
+// colour distance) the window's picture of one of them may be from the console's own: a screen
+// row that falls exactly between two texture rows may take either.
+constexpr uint32_t kTitleFrom = 240;
+constexpr uint32_t kTitleTo = 2400;
+constexpr double kSamePicture = 2.0;
+
+// How far the console picture that a first run's full screen shows is from this picture of the
+// console's: at the middle of each console pixel's column and of each of its two texture rows
+// (the first darkened by the default scanline strength), the screen against the pixel. Stops
+// counting once past `bound`.
+double PresentedDistance(const Picture& screen, const ConsolePicture& picture, double bound) {
+  const uint32_t alpha = static_cast<uint32_t>(Settings{}.scanlineAlpha * 255.0f);
+  constexpr int kRows = 2 * kPictureShownLines;
+  constexpr int kSamples = kRows * static_cast<int>(kPictureMaxWidth);
+  double sum = 0;
+  for (int row = 0; row < kRows; ++row) {
+    const int y = (2 * row + 1) * kHeight / (2 * kRows);
+    for (int column = 0; column < static_cast<int>(kPictureMaxWidth); ++column) {
+      const int x = kPictureLeft + (2 * column + 1) * kPictureWidth / (2 * static_cast<int>(kPictureMaxWidth));
+      const uint32_t pixel = picture.pixels[static_cast<size_t>(row / 2) * kPictureMaxWidth + column];
+      int expected[3];
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t value = pixel >> (16 - 8 * c) & 0xFF;
+        expected[c] = static_cast<int>(row % 2 == 0 ? (value * (255 - alpha) + 127) / 255 : value);
+      }
+      sum += Distance(screen.At(x, y), {expected[0], expected[1], expected[2]});
+    }
+    if (sum / kSamples > bound) return sum / kSamples;
+  }
+  return sum / kSamples;
+}
+
+// The nearest the screen comes to a picture of the attract run's title.
+double DistanceToTheTitle(const Picture& screen) {
+  const std::unique_ptr<Console> console = consoleCreate(cartridgeImage, kCartridgeImageSize);
+  double nearest = 1e9;
+  for (uint32_t frame = 1; frame <= kTitleTo; ++frame) {
+    consoleRunFrame(*console);
+    if (frame >= kTitleFrom) nearest = std::min(nearest, PresentedDistance(screen, vdpPicture(*console), nearest));
+  }
+  return nearest;
+}
+
 // A first run: full screen, the title with its music, a new game started with Return, a walk to
 // the right with the arrow key, the pause on Escape and back, then SIGTERM.
 TEST(Play, FirstRunFromTheTitleToTheFirstLevelAndOutAgain) {
@@ -82,6 +129,8 @@ TEST(Play, FirstRunFromTheTitleToTheFirstLevelAndOutAgain) {
   }
   EXPECT_GT(Distance(titleScreen.Mean(kPictureLeft + 1, 0, 4, 200), titleScreen.Mean(kPictureLeft - 6, 0, 4, 200)), 30);
   EXPECT_GT(titleScreen.ColourCount(kPictureLeft, 0, kPictureWidth, kHeight), 16u);
+  // The window shows one of the console's own pictures of its title, placed and scaled.
+  EXPECT_LT(DistanceToTheTitle(titleScreen), kSamePicture);
 
   // NEW GAME, then along the first level: the level scrolls under the walking hero, the arrow
   // key held until it has.

@@ -110,8 +110,10 @@ class CountingApplication : public vyr::framework::Application {
     return --updatesLeft_ > 0;
   }
   void Render() override { ++renders; }
+  double GetFrameInterval() override { return frameInterval; }
 
   bool initialiseResult = true;
+  double frameInterval = 0.0;
   std::vector<float> deltaTimes;
   int renders = 0;
   int shutdowns = 0;
@@ -128,6 +130,19 @@ TEST(MainLoop, FirstDeltaIsZeroAndTheLastUpdateIsNotRendered) {
   EXPECT_GT(application.deltaTimes[1], 0.0f);
   EXPECT_EQ(application.renders, 2);
   EXPECT_EQ(application.shutdowns, 1);
+}
+
+// Each iteration lasts at least the frame interval, counted from deadline to deadline: however
+// the waits fall, the iterations before the last one together take no less than their intervals.
+TEST(MainLoop, TheFrameIntervalHoldsTheLoopBack) {
+  CountingApplication application(6);
+  application.frameInterval = 0.02;
+  vyr::framework::RunApplication(application);
+  ASSERT_EQ(application.deltaTimes.size(), 6u);
+  float sum = 0.0f;
+  for (const float deltaTime : application.deltaTimes) sum += deltaTime;
+  EXPECT_GE(sum, 5 * 0.02f * 0.999f);
+  EXPECT_EQ(application.renders, 5);
 }
 
 TEST(MainLoop, FailedInitialiseSkipsLoopAndShutdown) {

@@ -79,6 +79,32 @@ TEST(Thread, RaisedPriorityIsGrantedOrRefusedWithoutStopping) {
   thread.Join();
 }
 
+// Lowering goes one way: a thread put 3 nice values below the test's stays there when asked
+// for 1 later, and a thread can be lowered by its system id from another.
+TEST(Thread, LoweredPriorityIsNeverRaisedAgain) {
+  const int base = getpriority(PRIO_PROCESS, 0);
+  std::vector<int> seen;
+  std::thread own([&] {
+    seen.push_back(vyr::thread::LowerThreadPriority(0, base + 3) ? getpriority(PRIO_PROCESS, 0) : -100);
+    seen.push_back(vyr::thread::LowerThreadPriority(0, base + 1) ? getpriority(PRIO_PROCESS, 0) : -100);
+  });
+  own.join();
+  EXPECT_EQ(seen, (std::vector<int>{base + 3, base + 3}));
+
+  std::atomic<bool> release{false};
+  std::atomic<int> other{-100};
+  FunctionThread thread("lowered", [&] {
+    while (!release) std::this_thread::yield();
+    other = getpriority(PRIO_PROCESS, 0);
+  });
+  thread.Run();
+  while (thread.GetThreadId() == 0) std::this_thread::yield();
+  EXPECT_TRUE(vyr::thread::LowerThreadPriority(thread.GetThreadId(), base + 4));
+  release = true;
+  thread.Join();
+  EXPECT_EQ(other, base + 4);
+}
+
 TEST(ThreadSync, CriticalSectionIsRecursiveAndCountersAreAtomic) {
   vyr::thread::CriticalSection lock;
   lock.Enter();

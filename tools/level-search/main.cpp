@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "cartridge/host_contract.h"
 #include "console/console.h"
 #include "console/pad_buttons.h"
 #include "console/snapshot.h"
@@ -37,16 +38,19 @@
 
 namespace {
 
-// The game's status block (cartridge/src/status.h) and firefly counter.
-constexpr uint32_t kScene = 0x0010, kHeroX = 0x0016, kHeroY = 0x0018, kHearts = 0x001A, kStomps = 0x001C, kHurts = 0x001D;
-constexpr uint32_t kReturns = 0x001E;
-constexpr uint32_t kGuardianHits = 0x001F, kPlayFrames = 0x0020, kCleared = 0x0024, kGuardian = 0x0025;
-constexpr uint32_t kFooting = 0x0026;
-constexpr uint32_t kFirefliesAct = 0x2E08;
-constexpr uint32_t kCheckpointX = 0x2A06;   // where the last lit lantern stands (cartridge/src/game.h)
-constexpr uint8_t kSceneLevel = 4;
+// The game's status block and firefly counter (cartridge/host_contract.h), as offsets in work RAM.
+constexpr uint32_t kWorkRam = 0xFF0000, kStatus = STATUS_ADDRESS - kWorkRam;
+constexpr uint32_t kScene = kStatus + STATUS_SCENE, kHeroX = kStatus + STATUS_HERO_X, kHeroY = kStatus + STATUS_HERO_Y;
+constexpr uint32_t kHearts = kStatus + STATUS_HEARTS, kStomps = kStatus + STATUS_STOMPS, kHurts = kStatus + STATUS_HURTS;
+constexpr uint32_t kReturns = kStatus + STATUS_RETURNS;
+constexpr uint32_t kGuardianHits = kStatus + STATUS_GUARDIAN_HITS, kPlayFrames = kStatus + STATUS_PLAY_FRAMES;
+constexpr uint32_t kCleared = kStatus + STATUS_CLEARED, kGuardian = kStatus + STATUS_GUARDIAN;
+constexpr uint32_t kFooting = kStatus + STATUS_FOOTING;
+constexpr uint32_t kFirefliesAct = FIREFLIES_ACT_ADDRESS - kWorkRam;
+constexpr uint32_t kCheckpointX = GAME_STATE_ADDRESS - kWorkRam + GAME_STATE_CHECKPOINT_X;   // where the last lit lantern stands
+constexpr uint8_t kSceneLevel = SCENE_LEVEL;
 constexpr int kMapBottom = 16 * 16;   // a hero below the map is falling into a pit
-constexpr uint8_t kGuardianFighting = 1, kGuardianBeaten = 2;
+constexpr uint8_t kGuardianFighting = GUARDIAN_FIGHTING, kGuardianBeaten = GUARDIAN_BEATEN;
 
 constexpr uint32_t kStep = 8;            // frames between decisions
 constexpr uint32_t kLookAhead = 40;      // frames judged after a pair of holds

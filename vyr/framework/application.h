@@ -16,6 +16,9 @@ class Application {
   // deltaTime: seconds taken by the previous iteration's update and render (0.0 at first).
   virtual bool Update(float deltaTime) { (void)deltaTime; return true; }
   virtual void Render() {}
+  // The shortest time one iteration may take, in seconds; the loop waits out the rest of it. 0,
+  // the default: no limit, the buffer swap alone paces the loop.
+  virtual double GetFrameInterval() { return 0.0; }
 
   const std::string& GetName() const { return name_; }
 
@@ -23,8 +26,9 @@ class Application {
   std::string name_;
 };
 
-// The main loop: Initialise; while Update returns true, Render; Shutdown when Initialise succeeded.
-// False when Initialise failed and the loop never ran.
+// The main loop: Initialise; while Update returns true, Render, and wait out the rest of the
+// frame interval; Shutdown when Initialise succeeded. False when Initialise failed and the loop
+// never ran.
 bool RunApplication(Application& application);
 
 }  // namespace vyr::framework

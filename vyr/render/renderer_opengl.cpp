@@ -3,12 +3,20 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "vyr/debug/debug.h"
 #include "vyr/render/opengl_extensions.h"
+#include "vyr/thread/thread.h"
 
 namespace vyr::render {
 
 namespace {
+
+// The threads of Mesa's software renderer.
+constexpr const char* kDriverThreadPrefix = "llvmpipe-";
 
 SDL_Window* SdlWindow(DeviceContext deviceContext) { return static_cast<SDL_Window*>(deviceContext); }
 
@@ -18,6 +26,18 @@ const char* DriverString(GLenum name) {
 }
 
 }  // namespace
+
+void RendererOpenGL::LowerDrawingPriority(int32_t nice) {
+  vyr::thread::LowerThreadPriority(0, nice);
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream nameFile(task.path() / "comm");
+    std::string name;
+    if (std::getline(nameFile, name) && name.starts_with(kDriverThreadPrefix)) {
+      vyr::thread::LowerThreadPriority(static_cast<uint32_t>(std::stoul(task.path().filename().string())), nice);
+    }
+  }
+}
 
 RendererOpenGL::RendererOpenGL(DeviceContext deviceContext)
     : deviceContext_(deviceContext), lockedDeviceContext_(deviceContext) {

@@ -12,6 +12,10 @@ class RendererOpenGL : public Renderer {
   // Creates the context on the window's device context (fatal when there is none), sets the
   // starting render state and logs the driver's vendor, device and version.
   explicit RendererOpenGL(DeviceContext deviceContext);
+  // Lets every other thread of the process go before the drawing: the calling thread, which
+  // draws, and the threads the driver draws on (Mesa's software renderer names them llvmpipe-N)
+  // are put at the nice value `nice` (see vyr::thread::LowerThreadPriority).
+  static void LowerDrawingPriority(int32_t nice);
   ~RendererOpenGL() override;
   RendererOpenGL(const RendererOpenGL&) = delete;
   RendererOpenGL& operator=(const RendererOpenGL&) = delete;

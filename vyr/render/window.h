@@ -53,6 +53,9 @@ class Window {
   // The desktop's own number for the window (an X11 window id), by which another program's
   // dialog can be placed over it; 0 when the desktop has none to give.
   virtual uint64_t GetDesktopWindowId() { return 0; }
+  // The refresh rate of the display the window is on, in frames a second; 0 when the system does
+  // not say.
+  virtual int32_t GetRefreshRate() { return 0; }
 
   int32_t GetClientWidth() const { return clientWidth_; }
   int32_t GetClientHeight() const { return clientHeight_; }

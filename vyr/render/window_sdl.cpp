@@ -22,14 +22,16 @@ SDL_Rect DisplayBounds(int32_t index) {
 }
 
 // The drawing surface's format: asked for before the window exists, as the window is made for it.
+// No depth or stencil buffer: everything the program draws is flat, in the order drawn, and a
+// software renderer would otherwise clear and test a depth value at every pixel of every frame.
 void RequestSurfaceFormat() {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, 32);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
@@ -171,6 +173,11 @@ uint64_t WindowSDL::GetDesktopWindowId() {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
   return static_cast<uint64_t>(info.info.x11.window);
+}
+
+int32_t WindowSDL::GetRefreshRate() {
+  SDL_DisplayMode mode{};
+  return SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
 bool WindowSDL::IsActive() { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }

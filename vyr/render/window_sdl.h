@@ -8,8 +8,8 @@ struct SDL_Window;
 
 namespace vyr::render {
 
-// The window as one SDL window with an OpenGL drawing surface (RGBA 32, depth 24, stencil 8,
-// double-buffered). SDL sizes and places the client area; the frame around it is the window
+// The window as one SDL window with an OpenGL drawing surface (RGBA 32, no depth or stencil
+// buffer, double-buffered). SDL sizes and places the client area; the frame around it is the window
 // manager's. Full screen keeps the desktop resolution: the window covers its display.
 class WindowSDL : public Window {
  public:
@@ -47,6 +47,7 @@ class WindowSDL : public Window {
   DeviceContext GetDeviceContext() override { return window_; }
   void* GetWindowHandle() override { return window_; }
   uint64_t GetDesktopWindowId() override;
+  int32_t GetRefreshRate() override;
 
  private:
   SDL_Window* window_ = nullptr;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "vyr/debug/debug.h"
@@ -80,5 +81,13 @@ void Thread::SetPriority(Priority priority) {
 }
 
 const char* Thread::CurrentName() { return currentName; }
+
+bool LowerThreadPriority(uint32_t systemThreadId, int32_t nice) {
+  const id_t id = systemThreadId != 0 ? systemThreadId : static_cast<id_t>(syscall(SYS_gettid));
+  errno = 0;
+  const int current = getpriority(PRIO_PROCESS, id);
+  if (errno != 0) return false;
+  return current >= nice || setpriority(PRIO_PROCESS, id, nice) == 0;
+}
 
 }  // namespace vyr::thread

@@ -49,4 +49,10 @@ class Thread {
   bool joined_ = false;
 };
 
+// Lets the other threads of the process go first: the thread with this system id (0: the
+// calling one) is put at the nice value `nice`, unless it runs lower already. Lowering a thread
+// is open to every process, unlike SetPriority's raising, and cannot be undone without
+// privilege. False when the system refused.
+bool LowerThreadPriority(uint32_t systemThreadId, int32_t nice);
+
 }  // namespace vyr::thread
