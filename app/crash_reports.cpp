@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cartridge/host_contract.h"
 #include "console/console.h"
 #include "vyr/debug/crash_values.h"
 
@@ -10,9 +11,10 @@ namespace {
 using vyr::debug::CrashValueFormat;
 using vyr::debug::ShowInCrashReports;
 
-// The game's status block at 0xFF0010 (cartridge/src/status.h): what it is doing, for debuggers.
-constexpr uint32_t kSceneInWorkRam = 0x0010;
-constexpr uint32_t kLevelInWorkRam = 0x0011;
+// The game's status block (cartridge/host_contract.h): what it is doing, for debuggers. Work RAM
+// is a 64 KiB window, so an address's low half is its place there.
+constexpr uint32_t kSceneInWorkRam = (STATUS_ADDRESS & 0xFFFF) + STATUS_SCENE;
+constexpr uint32_t kLevelInWorkRam = (STATUS_ADDRESS & 0xFFFF) + STATUS_LEVEL;
 // The scene codes, SCENE_BOOT (1) to SCENE_PASSWORD (8); 0 until the game has set one.
 constexpr const char* kSceneNames[] = {"none", "boot", "title", "intro", "level", "demo", "clear", "ending", "password"};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cartridge/host_contract.h"
 #include "console/console.h"
 #include "tools/farrowdell-headless/real_clocks.h"
 
@@ -33,7 +34,7 @@ const Slots& SlotsOf(const Console& console, BeamCheck::Kind kind) {
 constexpr uint32_t kShown = 16;
 
 // Where the game keeps its scene number (its status block), for the report of the worst frame.
-constexpr uint32_t kSceneAddress = 0xFF0010;
+constexpr uint32_t kSceneAddress = STATUS_ADDRESS + STATUS_SCENE;
 
 constexpr uint32_t kVerticalVector = 0x78;
 constexpr uint32_t kHorizontalVector = 0x70;

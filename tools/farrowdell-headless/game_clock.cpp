@@ -1,12 +1,13 @@
 #include "tools/farrowdell-headless/game_clock.h"
 
+#include "cartridge/host_contract.h"
 #include "console/console.h"
 
 namespace {
 
-// The game's status block in work RAM: its scene number and its frames of play.
-constexpr uint32_t kScene = 0x0010;
-constexpr uint32_t kPlayFrames = 0x0020;
+// The game's status block in work RAM (a 64 KiB window): its scene number and its frames of play.
+constexpr uint32_t kScene = (STATUS_ADDRESS & 0xFFFF) + STATUS_SCENE;
+constexpr uint32_t kPlayFrames = (STATUS_ADDRESS & 0xFFFF) + STATUS_PLAY_FRAMES;
 constexpr uint8_t kDisplayBit = 0x40;
 
 }  // namespace
