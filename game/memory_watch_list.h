@@ -30,6 +30,8 @@ class MemoryWatchList {
   void Poll(Console& console, vyr::thread::CriticalSection& frameLock);
 
   const std::vector<MemoryWatch>& GetWatches() const { return watches_; }
+  // What the host saw last at a watch, as a saved state puts it back: no callback runs.
+  void SetLastValue(size_t index, uint32_t value) { watches_.at(index).lastValue = value; }
 
  private:
   std::vector<MemoryWatch> watches_;
