@@ -48,6 +48,7 @@ inline constexpr size_t kStateMaxBytes = 4 << 20;
 inline constexpr uint32_t kStatusScene = 0xFF0010;
 inline constexpr uint32_t kStatusLevel = 0xFF0011;
 inline constexpr uint8_t kSceneLevel = 4;
+inline constexpr uint8_t kSceneClear = 6;
 
 // Takes the console's state between frames, with the watches' values as the host last saw them
 // and the picture its last frame finished.

@@ -57,7 +57,8 @@ void Apply(const std::vector<uint8_t>& difference, std::vector<uint8_t>& bytes) 
 
 }  // namespace
 
-RewindRing::RewindRing(size_t capacityBytes, uint32_t maxFrames) : storage_(capacityBytes), maxFrames_(maxFrames) {}
+RewindRing::RewindRing(size_t capacityBytes, uint32_t maxFrames)
+    : capacity_(capacityBytes), storage_(std::make_unique_for_overwrite<uint8_t[]>(capacityBytes)), maxFrames_(maxFrames) {}
 
 void RewindRing::Push(const std::vector<uint8_t>& snapshot) {
   if (snapshot.size() != newest_.size()) {
@@ -68,13 +69,13 @@ void RewindRing::Push(const std::vector<uint8_t>& snapshot) {
   Encode(newest_, snapshot, difference_);
   newest_ = snapshot;  // the same length: no allocation
   const size_t record = difference_.size() + 2 * kLengthBytes;
-  if (record > storage_.size() || maxFrames_ == 0) {
+  if (record > capacity_ || maxFrames_ == 0) {
     // Too different to keep: the past before it is lost.
     head_ = tail_ = used_ = 0;
     frames_ = 0;
     return;
   }
-  while (used_ + record > storage_.size() || frames_ >= maxFrames_) DropOldest();
+  while (used_ + record > capacity_ || frames_ >= maxFrames_) DropOldest();
   uint8_t length[kLengthBytes];
   for (size_t i = 0; i < kLengthBytes; ++i) length[i] = static_cast<uint8_t>(difference_.size() >> (8 * i));
   CopyIn(tail_, length, kLengthBytes);
@@ -87,13 +88,13 @@ void RewindRing::Push(const std::vector<uint8_t>& snapshot) {
 
 bool RewindRing::StepBack() {
   if (frames_ == 0) return false;
-  const size_t lengthAt = Wrap(tail_ + storage_.size() - kLengthBytes);
+  const size_t lengthAt = Wrap(tail_ + capacity_ - kLengthBytes);
   const uint32_t length = LengthAt(lengthAt);
   const size_t record = length + 2 * kLengthBytes;
   difference_.resize(length);
-  CopyOut(Wrap(lengthAt + storage_.size() - length), difference_.data(), length);
+  CopyOut(Wrap(lengthAt + capacity_ - length), difference_.data(), length);
   Apply(difference_, newest_);
-  tail_ = Wrap(tail_ + storage_.size() - record);
+  tail_ = Wrap(tail_ + capacity_ - record);
   used_ -= record;
   --frames_;
   return true;
@@ -116,17 +117,17 @@ void RewindRing::DropOldest() {
 void RewindRing::CopyIn(size_t at, const uint8_t* bytes, size_t count) {
   if (count == 0) return;
   at = Wrap(at);
-  const size_t first = std::min(count, storage_.size() - at);
-  std::memcpy(storage_.data() + at, bytes, first);
-  std::memcpy(storage_.data(), bytes + first, count - first);
+  const size_t first = std::min(count, capacity_ - at);
+  std::memcpy(storage_.get() + at, bytes, first);
+  std::memcpy(storage_.get(), bytes + first, count - first);
 }
 
 void RewindRing::CopyOut(size_t at, uint8_t* bytes, size_t count) const {
   if (count == 0) return;
   at = Wrap(at);
-  const size_t first = std::min(count, storage_.size() - at);
-  std::memcpy(bytes, storage_.data() + at, first);
-  std::memcpy(bytes + first, storage_.data(), count - first);
+  const size_t first = std::min(count, capacity_ - at);
+  std::memcpy(bytes, storage_.get() + at, first);
+  std::memcpy(bytes + first, storage_.get(), count - first);
 }
 
 uint32_t RewindRing::LengthAt(size_t at) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The console's recent past, for running it backwards: one snapshot a frame, kept as the
@@ -19,7 +20,8 @@
 // exists) starts the ring afresh.
 class RewindRing {
  public:
-  // The differences share `capacityBytes`, allocated here once; at most `maxFrames` are kept.
+  // The differences share `capacityBytes`, allocated here once (the system gives it pages only as
+  // they are first written); at most `maxFrames` are kept.
   RewindRing(size_t capacityBytes, uint32_t maxFrames);
 
   // The snapshot of the frame just run; its difference from the newest is kept.
@@ -33,7 +35,7 @@ class RewindRing {
   // How many times StepBack can go back.
   uint32_t Frames() const { return frames_; }
   size_t BytesUsed() const { return used_; }
-  size_t Capacity() const { return storage_.size(); }
+  size_t Capacity() const { return capacity_; }
 
  private:
   // A record is its length, the difference, and its length again, so that it can be found from
@@ -44,9 +46,10 @@ class RewindRing {
   void CopyIn(size_t at, const uint8_t* bytes, size_t count);
   void CopyOut(size_t at, uint8_t* bytes, size_t count) const;
   uint32_t LengthAt(size_t at) const;
-  size_t Wrap(size_t at) const { return at % storage_.size(); }
+  size_t Wrap(size_t at) const { return at % capacity_; }
 
-  std::vector<uint8_t> storage_;
+  size_t capacity_;
+  std::unique_ptr<uint8_t[]> storage_;
   uint32_t maxFrames_;
   size_t head_ = 0;  // the oldest record
   size_t tail_ = 0;  // just past the newest
