@@ -165,15 +165,17 @@ TEST_F(Menus, PauseMenuWorkedWithTheKeyboardAlone) {
   EXPECT_LT(WarmPixels(level), 200) << "the title is gone";
   const std::vector<uint8_t> settingsBeforeQuit = test_files::ReadFileBytes(session_.SaveFolder() + "/settings.dat");
 
-  // "Gamepad", then the manual: two pages.
+  // "Gamepad", then the manual: two pages. The keyboard menu's "Back" comes after the pad's
+  // eight buttons and the three keys of saved states and rewind, the gamepad menu's after the
+  // eight and rewind.
   Tap("Escape");
-  Tap("Down", 8);
+  Tap("Down", 11);
   Tap("Return");
   Tap("Down", 4);
   Tap("Return");
   PlaySession::Wait(0.3);
   session_.Screenshot("gamepad");
-  Tap("Down", 8);
+  Tap("Down", 9);
   Tap("Return");
   Tap("Return");
   PlaySession::Wait(0.5);
@@ -206,7 +208,7 @@ TEST_F(Menus, PauseMenuWorkedWithTheKeyboardAlone) {
   Tap("Return");
 
   // "Quit Game", the last button: the program ends with status 0 and saves nothing more.
-  Tap("Down", 8);
+  Tap("Down", 12);
   Tap("Return");
   const int status = session_.WaitForExit(10);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << session_.Output();
