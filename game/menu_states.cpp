@@ -10,6 +10,10 @@ namespace {
 
 // The pictures at three quarters of their stored half size: four slots fit the smallest window.
 constexpr int32_t kPictureWidth = 120;
+// An empty slot's picture: dark, of a picture's shape.
+constexpr uint32_t kBlankWidth = 160;
+constexpr uint32_t kBlankLines = 112;
+constexpr uint32_t kBlank = 0xFF202020;
 constexpr int32_t kPicturePadding = 6;
 constexpr int32_t kButtonWidth = 220;
 constexpr int32_t kButtonHeight = 84;
@@ -53,7 +57,6 @@ MenuStates::~MenuStates() {
   if (message_ != nullptr) gui_->RemoveWindow(message_.get());
 }
 
-// The picture's texture takes the state's pixels made opaque: the GUI draws with blending.
 void MenuStates::Refresh(const StateSlots& slots) {
   shownSlots_ = &slots;
   for (int32_t slot = 0; slot < StateSlots::kCount; ++slot) {
@@ -64,19 +67,23 @@ void MenuStates::Refresh(const StateSlots& slots) {
     std::string error;
     if (slots.IsEmpty(slot) || !slots.Read(slot, state, error) || state.picture.empty()) {
       each.button.SetLabel(name + "\n" + (slots.IsEmpty(slot) ? "empty" : "cannot be read") + id);
-      each.image.Hide();
+      ShowPicture(each, kBlankWidth, kBlankLines, std::vector<uint32_t>(kBlankWidth * kBlankLines, kBlank));
       continue;
     }
-    std::vector<uint32_t> opaque(state.picture.size());
-    for (size_t i = 0; i < opaque.size(); ++i) opaque[i] = state.picture[i] | 0xFF000000;
-    each.texture.Create(static_cast<int32_t>(state.pictureWidth), static_cast<int32_t>(state.pictureLines),
-                        vyr::render::Texture::BGRA, vyr::render::Texture::BGRA, 24, false, false, opaque.data());
-    each.texture.SetMinifyFilter(vyr::render::Texture::Linear);
-    each.texture.SetMagnifyFilter(vyr::render::Texture::Linear);
-    each.image.Show();
+    ShowPicture(each, state.pictureWidth, state.pictureLines, state.picture);
     each.button.SetLabel(name + "\n" + DescribeMoment(state.scene, state.level) + "\n" + FormatDate(state.savedAt) +
                          id);
   }
+}
+
+// Opaque: the GUI draws with blending, and the console's pixels leave their fourth byte 0.
+void MenuStates::ShowPicture(Slot& slot, uint32_t width, uint32_t lines, const std::vector<uint32_t>& pixels) {
+  std::vector<uint32_t> opaque(pixels.size());
+  for (size_t i = 0; i < opaque.size(); ++i) opaque[i] = pixels[i] | 0xFF000000;
+  slot.texture.Create(static_cast<int32_t>(width), static_cast<int32_t>(lines), vyr::render::Texture::BGRA,
+                      vyr::render::Texture::BGRA, 24, false, false, opaque.data());
+  slot.texture.SetMinifyFilter(vyr::render::Texture::Linear);
+  slot.texture.SetMagnifyFilter(vyr::render::Texture::Linear);
 }
 
 void MenuStates::Pressed(int32_t slot) {

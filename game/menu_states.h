@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/state_slots.h"
 #include "vyr/gui/button.h"
@@ -31,7 +32,6 @@ class MenuStates : public vyr::gui::Window {
   void Refresh(const StateSlots& slots);
 
   const std::string& GetSlotLabel(int32_t slot) const { return slots_[slot]->button.GetLabel(); }
-  bool HasPicture(int32_t slot) const { return slots_[slot]->image.IsVisible(); }
 
  private:
   struct Slot {
@@ -42,6 +42,8 @@ class MenuStates : public vyr::gui::Window {
   };
 
   void Pressed(int32_t slot);
+  // A slot's picture, or the blank of an empty one.
+  void ShowPicture(Slot& slot, uint32_t width, uint32_t lines, const std::vector<uint32_t>& pixels);
 
   vyr::gui::GUI* gui_;
   Action action_;
