@@ -14,6 +14,7 @@ constexpr int32_t kPictureWidth = 120;
 constexpr uint32_t kBlankWidth = 160;
 constexpr uint32_t kBlankLines = 112;
 constexpr uint32_t kBlank = 0xFF202020;
+constexpr const char* kMessageTitle = "Saved States";
 constexpr int32_t kPicturePadding = 6;
 constexpr int32_t kButtonWidth = 220;
 constexpr int32_t kButtonHeight = 84;
@@ -94,7 +95,8 @@ void MenuStates::Pressed(int32_t slot) {
     if (done_) done_();
     return;
   }
-  message_ = std::make_unique<vyr::gui::MessageBox>(GetTitle(), error, vyr::gui::MessageBox::Ok,
+  // A title of its own: the widget library knows windows by their titles.
+  message_ = std::make_unique<vyr::gui::MessageBox>(kMessageTitle, error, vyr::gui::MessageBox::Ok,
                                                     [this](vyr::gui::MessageBox& box, vyr::gui::MessageBox::ButtonType) {
                                                       gui_->RemoveWindow(&box);
                                                       gui_->DeferDelete(std::move(message_));
