@@ -386,11 +386,12 @@ TEST_F(GameState, BadStatesAndUnusableSlotsAreRefusedAndTheGameRunsOn) {
 }
 
 // Held, the rewind key runs the game back frame by frame; let go, it goes on; with rewind turned
-// off it does nothing.
+// off it does nothing. Two frames are looked ahead throughout, as the threads run them.
 TEST_F(GameState, HoldingTheRewindKeyRunsTheGameBack) {
   InChild([] {
     Game game;
     PlayOptions options;
+    options.runAhead = 2;
     game.state.UseOptions(&options);
     game.Start();
     game.clock.Step();
