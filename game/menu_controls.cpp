@@ -14,7 +14,9 @@ constexpr const char* kPadButtonLabels[Settings::kPadButtonCount] = {"Up", "Down
 // The program's own actions, listed when the menus are given the options.
 std::vector<MenuControls::Action> KeyboardActions(PlayOptions* options) {
   if (options == nullptr) return {};
-  return {{"Save State", &options->saveStateKey}, {"Load State", &options->loadStateKey}, {"Rewind", &options->rewindKey}};
+  return {{"Save State", &options->saveStateKey},
+          {"Load State", &options->loadStateKey},
+          {"Rewind", &options->rewindKey}};
 }
 
 std::vector<MenuControls::Action> GamepadActions(PlayOptions* options) {

@@ -96,10 +96,10 @@ void MenuStates::Pressed(int32_t slot) {
     return;
   }
   // A title of its own: the widget library knows windows by their titles.
-  message_ = std::make_unique<vyr::gui::MessageBox>(kMessageTitle, error, vyr::gui::MessageBox::Ok,
-                                                    [this](vyr::gui::MessageBox& box, vyr::gui::MessageBox::ButtonType) {
-                                                      gui_->RemoveWindow(&box);
-                                                      gui_->DeferDelete(std::move(message_));
-                                                    });
+  const auto closed = [this](vyr::gui::MessageBox& box, vyr::gui::MessageBox::ButtonType) {
+    gui_->RemoveWindow(&box);
+    gui_->DeferDelete(std::move(message_));
+  };
+  message_ = std::make_unique<vyr::gui::MessageBox>(kMessageTitle, error, vyr::gui::MessageBox::Ok, closed);
   gui_->AddWindow(message_.get());
 }

@@ -58,7 +58,9 @@ void Apply(const std::vector<uint8_t>& difference, std::vector<uint8_t>& bytes) 
 }  // namespace
 
 RewindRing::RewindRing(size_t capacityBytes, uint32_t maxFrames)
-    : capacity_(capacityBytes), storage_(std::make_unique_for_overwrite<uint8_t[]>(capacityBytes)), maxFrames_(maxFrames) {}
+    : capacity_(capacityBytes),
+      storage_(std::make_unique_for_overwrite<uint8_t[]>(capacityBytes)),
+      maxFrames_(maxFrames) {}
 
 void RewindRing::Push(const std::vector<uint8_t>& snapshot) {
   if (snapshot.size() != newest_.size()) {

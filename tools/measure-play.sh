@@ -128,8 +128,9 @@ echo "main thread CPU: $(calc '%.2f' "($end_main - $start_main) * 1000 / $ticks 
   "($(calc '%.0f' "($end_main - $start_main) * 100 / $ticks / $elapsed")% of a core)"
 echo "whole process CPU: $(calc '%.2f' "($end_process - $start_process) * 1000 / $ticks / $frames") ms per presented frame" \
   "($(calc '%.0f' "($end_process - $start_process) * 100 / $ticks / $elapsed")% of a core)"
-echo "68000 thread CPU: $(calc '%.2f' "($end_m68k - $start_m68k) * 1000 / $ticks / $frames") ms per presented frame" \
-  "($(calc '%.0f' "($end_m68k - $start_m68k) * 100 / $ticks / $elapsed")% of a core; run-ahead ${RUN_AHEAD:-0})"
+m68k_ms=$(calc '%.2f' "($end_m68k - $start_m68k) * 1000 / $ticks / $frames")
+m68k_share=$(calc '%.0f' "($end_m68k - $start_m68k) * 100 / $ticks / $elapsed")
+echo "68000 thread CPU: $m68k_ms ms per presented frame ($m68k_share% of a core; run-ahead ${RUN_AHEAD:-0})"
 flushes=$((end_flushes - start_flushes))
 queued=$((end_queued - start_queued))
 echo "audio blocks: $flushes full, $queued queued, $((flushes - queued)) dropped"

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   std::vector<InputScript> scripts(8);
   for (size_t level = 0; level < scripts.size(); ++level) {
     std::string error;
-    const std::string path = std::string(FARROWDELL_CARTRIDGE_SCRIPTS) + "/level" + std::to_string(level + 1) + ".input";
+    const std::string path =
+        std::string(FARROWDELL_CARTRIDGE_SCRIPTS) + "/level" + std::to_string(level + 1) + ".input";
     if (!scripts[level].Load(path, error)) {
       std::fprintf(stderr, "rewind-measure: %s\n", error.c_str());
       return 1;
