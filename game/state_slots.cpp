@@ -70,10 +70,13 @@ bool StateSlots::IsEmpty(int32_t slot) const {
   return lstat(GetPath(slot).c_str(), &status) != 0;
 }
 
+// The save folder may be a link the player made (to another disk, say), as for the settings; the
+// states' own folder is the program's, and a link in its place is refused.
 bool StateSlots::EnsureFolder(std::string& reason) const {
   for (const std::string& folder : {saveDirectory_, GetFolder()}) {
     struct stat status;
-    if (lstat(folder.c_str(), &status) == 0) {
+    const int found = folder == saveDirectory_ ? stat(folder.c_str(), &status) : lstat(folder.c_str(), &status);
+    if (found == 0) {
       if (S_ISDIR(status.st_mode)) continue;
       reason = folder + " is not a folder" + (S_ISLNK(status.st_mode) ? " but a symbolic link" : "");
       return false;

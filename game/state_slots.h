@@ -8,8 +8,9 @@
 // The player's saved states: four slots, "states/slot1.state" to "states/slot4.state" in the save
 // folder. A state is written beside its place and put there in one step once it is wholly on the
 // disk, so a failure leaves the slot as it was. Nothing is read or written through a symbolic
-// link: a link in the place of the folder or of a slot's file is refused, as a pipe or a device
-// is. Slots count from 0 here and from 1 in their names.
+// link: a link in the place of the states' folder or of a slot's file is refused, as a pipe or a
+// device is (the save folder itself may be a link the player made). Slots count from 0 here and
+// from 1 in their names.
 class StateSlots {
  public:
   static constexpr int32_t kCount = 4;

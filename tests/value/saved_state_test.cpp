@@ -2,12 +2,15 @@
 // reason, leaving the console and the host's watches as they were.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cartridge/cartridge_image.h"
 #include "console/snapshot.h"
 #include "game/state_file.h"
+#include "game/state_slots.h"
+#include "tests/io/test_files.h"
 #include "tests/value/played_console.h"
 
 namespace {
@@ -151,6 +154,28 @@ TEST_F(SavedStates, ForeignStatesLeaveTheConsoleAndTheWatchesAsTheyWere) {
     EXPECT_EQ(target.Snapshot(), before) << bad.name;
     for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(watches.GetWatches()[i].lastValue, seen[i]) << bad.name;
   }
+}
+
+// A save folder that is a link the player made (to another disk, say) takes the states, as it
+// takes the settings; the states' own folder and the slots' files are never links.
+TEST_F(SavedStates, ASaveFolderThatIsALinkTakesThemButNoLinkWithinIt) {
+  namespace fs = std::filesystem;
+  test_files::TempFolder folder;
+  fs::create_directory(folder / "disk");
+  fs::create_directory_symlink(folder / "disk", folder / "farrowdell");
+  const StateSlots slots(folder / "farrowdell");
+  std::string error;
+  ASSERT_TRUE(slots.Write(0, state_, error)) << error;
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "disk/states/slot1.state")));
+  SavedState read;
+  ASSERT_TRUE(slots.Read(0, read, error)) << error;
+  EXPECT_EQ(read.snapshot, state_.snapshot);
+
+  fs::create_symlink(folder / "disk/states/slot1.state", folder / "disk/states/slot2.state");
+  EXPECT_FALSE(slots.Read(1, read, error));
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  EXPECT_FALSE(slots.Write(1, state_, error));
+  EXPECT_TRUE(fs::is_symlink(folder / "disk/states/slot2.state"));
 }
 
 }  // namespace
