@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/rewind_ring.h"
@@ -12,13 +13,14 @@ struct Console;
 // What the program does with the console's time besides playing it forward: the rewind ring
 // (a snapshot of every frame while rewind is on; while the player holds rewind, each frame steps
 // one back instead of going on) and run-ahead (each picture shown is the one the console would
-// show N frames later with the pad as it is, run from a snapshot and thrown away).
+// show N frames later with the pad as it is: a console of its own is loaded with the real one's
+// snapshot and runs those frames silently, and the real console goes on untouched).
 //
 // The 68000 thread runs every frame through RunFrame, inside the frame lock. A snapshot needs
 // both sides of the console between frames, so the sound lock, which the sound thread holds
-// across each of its frames, is taken for the snapshot, the steps back and the frames looked
-// ahead; the sound thread waits meanwhile, at most that long. While rewinding, the sound thread's
-// frames are not heard: the sound is silent, and what it emulates is replaced by the next step.
+// across each of its frames, is taken for the snapshot and for the steps back; the sound thread
+// waits meanwhile, at most that long. While rewinding, the sound thread's frames are not heard:
+// the sound is silent, and what it emulates is replaced by the next step.
 //
 // The options are set from the main thread and take effect at the next frame.
 class ConsoleTimeline {
@@ -26,6 +28,7 @@ class ConsoleTimeline {
   static constexpr uint32_t kMaxRunAhead = 2;
 
   ConsoleTimeline(Console& console, vyr::thread::CriticalSection& soundLock);
+  ~ConsoleTimeline();
 
   void SetRewindEnabled(bool enabled) { rewindEnabled_.store(enabled, std::memory_order_relaxed); }
   void SetRunAhead(uint32_t frames) { runAhead_.store(frames < kMaxRunAhead ? frames : kMaxRunAhead); }
@@ -47,6 +50,8 @@ class ConsoleTimeline {
  private:
   void StepBack();
   void LookAhead(uint32_t frames);
+  // The snapshot of the real console, taken with both its sides still.
+  void TakeSnapshot();
 
   Console& console_;
   vyr::thread::CriticalSection& soundLock_;
@@ -57,4 +62,6 @@ class ConsoleTimeline {
   std::atomic<uint32_t> stepsBack_{0};
   RewindRing ring_;
   std::vector<uint8_t> snapshot_;
+  // The console run-ahead runs, made at its first use: no sound, the real console's pad.
+  std::unique_ptr<Console> ahead_;
 };
