@@ -7,6 +7,7 @@
 
 #include "game/state_file.h"
 #include "tests/console/headless_program.h"
+#include "tools/farrowdell-headless/options.h"
 #include "tests/io/test_files.h"
 
 namespace {
@@ -30,6 +31,37 @@ std::vector<uint8_t> Samples(const std::string& path) {
 
 bool EndsWith(const std::vector<uint8_t>& whole, const std::vector<uint8_t>& tail) {
   return tail.size() <= whole.size() && std::equal(tail.begin(), tail.end(), whole.end() - tail.size());
+}
+
+TEST(HeadlessStates, OptionsTakeTheirValuesAndExplainWhatTheyRefuse) {
+  HeadlessOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--frames", "20", "--save-state-at", "5:a.state", "--save-state-at=20:b:c.state",
+                            "--load-state", "from.state", "--run-ahead", "2"},
+                           options, error))
+      << error;
+  ASSERT_EQ(options.states.size(), 2u);
+  EXPECT_EQ(options.states[1].frame, 20u);
+  EXPECT_EQ(options.states[1].path, "b:c.state");
+  EXPECT_EQ(options.loadStatePath, "from.state");
+  EXPECT_EQ(options.runAhead, 2u);
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::string error;
+  } refused[] = {
+      {{"--save-state-at", "0:a.state"},
+       "--save-state-at needs FRAME:FILE with a frame number of at least 1, not '0:a.state'"},
+      {{"--frames", "9", "--save-state-at", "10:a.state"}, "--save-state-at asks for frame 10 of a run of 9 frames"},
+      {{"--load-state="}, "option --load-state needs a file name"},
+      {{"--run-ahead", "9"}, "--run-ahead needs a whole number of frames from 0 to 8, not '9'"},
+      {{"--run-ahead", "-1"}, "--run-ahead needs a whole number of frames from 0 to 8, not '-1'"},
+      {{"--strict", "--run-ahead", "1"}, "--strict checks the real frames only: it does not go with --run-ahead"},
+  };
+  for (const auto& bad : refused) {
+    HeadlessOptions refusedOptions;
+    EXPECT_FALSE(ParseOptions(bad.arguments, refusedOptions, error));
+    EXPECT_EQ(error, bad.error);
+  }
 }
 
 // From a state the run plays on exactly: the last picture is the original's, and the sound is the
