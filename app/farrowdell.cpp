@@ -110,6 +110,10 @@ bool Farrowdell::Initialise() {
     settings_.fullscreen = true;
     settingsStore_->SaveSettings(settings_);
   }
+  // As the settings: a first run writes the defaults, and a file that could not be read whole is
+  // kept aside before the options it yielded are written in its place.
+  if (!settingsStore_->LoadOptions(options_)) settingsStore_->SaveOptions(options_);
+  gameState_->UseOptions(&options_);
   ApplyVideoSettings();
 
   backgroundTexture_ = std::make_unique<vyr::render::TextureOpenGL>();
@@ -237,6 +241,7 @@ void Farrowdell::ApplyVideoSettings() {
   }
   if (gameState_ != nullptr) gameState_->rebuildPresentation();
   settingsStore_->SaveSettings(settings_);
+  settingsStore_->SaveOptions(options_);
 }
 
 // The game state goes first: it stops the emulation threads. The background's texture is

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play_options.h"
 #include "game/settings.h"
 #include "game/settings_store.h"
 #include "vyr/framework/application.h"
@@ -47,7 +48,7 @@ class Farrowdell : public vyr::framework::Application {
   double GetFrameInterval() override;
 
   // Applies resolution, full screen, display and vertical sync to the window and everything
-  // sized by it, then saves the settings.
+  // sized by it, then saves the settings and the options.
   void ApplyVideoSettings();
 
   vyr::render::WindowSDL& GetWindow() { return *window_; }
@@ -55,6 +56,7 @@ class Farrowdell : public vyr::framework::Application {
   StateGame& GetGameState() { return *gameState_; }
   StatePause& GetPauseState() { return *pauseState_; }
   Settings& GetSettings() { return settings_; }
+  PlayOptions& GetOptions() { return options_; }
   bool HasBackground() const { return backgroundMaterial_ != nullptr; }
 
  private:
@@ -72,6 +74,7 @@ class Farrowdell : public vyr::framework::Application {
 
   // Declared so that, should they outlive Shutdown, each goes before what it uses.
   Settings settings_;
+  PlayOptions options_;
   std::unique_ptr<vyr::io::FileSystem> fileSystem_;
   std::unique_ptr<vyr::io::ResourceManager> resourceManager_;
   std::unique_ptr<SettingsStore> settingsStore_;

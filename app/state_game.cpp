@@ -1,6 +1,7 @@
 #include "app/state_game.h"
 
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -90,6 +91,7 @@ void StateGame::Initialise() {
   emulator_ = std::make_unique<EmulatorThread>(*console_, *clock_);
   saves_ = std::make_unique<SaveInterface>(settingsStore_, *console_, emulator_->GetFrameLock());
   saves_->AddWatches(watches_);
+  stateSlots_ = std::make_unique<StateSlots>(settingsStore_.GetSaveDirectory());
   gui_ = std::make_unique<vyr::gui::GUI>(windowWidth_, windowHeight_);
   soundNotice_ = std::make_unique<vyr::gui::CornerNotice>();
   gui_->AddWindow(soundNotice_.get());
@@ -165,7 +167,15 @@ bool StateGame::Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::inp
     if (titleUpdates_ % kTitleInterval == 0) RefreshTitle();
     ++titleUpdates_;
     controller_.store(ReadController(keyboard, gamepad), std::memory_order_relaxed);
-    watches_.Poll(*console_, emulator_->GetFrameLock());
+    // Memory the game wrote long ago and has again after a rewind asks for nothing: a save the
+    // game asked for then is not made again from the earlier moment, and no restore is made.
+    if (const uint32_t stepsBack = emulator_->GetTimeline().GetStepsBack(); stepsBack != stepsBackSeen_) {
+      stepsBackSeen_ = stepsBack;
+      watches_.TakeValues(*console_, emulator_->GetFrameLock());
+    } else {
+      watches_.Poll(*console_, emulator_->GetFrameLock());
+    }
+    FollowTimeKeys(keyboard, gamepad);
   }
   if (window_->IsActive() && !gui_->IsInteracting() &&
       (keyboard.KeyPressedThisFrame(Key::ESCAPE) || gamepad.ButtonPressedThisFrame(GamepadButton::Back))) {
@@ -177,6 +187,56 @@ bool StateGame::Update(float deltaTime, vyr::input::Keyboard& keyboard, vyr::inp
     soundNotice_->Dismiss();
   }
   gui_->Update(deltaTime, &keyboard, &mouse, &gamepad);
+  return true;
+}
+
+void StateGame::FollowTimeKeys(const vyr::input::Keyboard& keyboard, const vyr::input::Gamepad& gamepad) {
+  ConsoleTimeline& timeline = emulator_->GetTimeline();
+  timeline.SetRewindEnabled(options_->rewind);
+  timeline.SetRunAhead(static_cast<uint32_t>(options_->runAhead));
+  const bool playing = window_->IsActive() && !gui_->IsInteracting() && notice_ == nullptr && !covered_;
+  timeline.SetRewinding(playing && (keyboard.KeyDown(static_cast<Key>(options_->rewindKey)) ||
+                                    gamepad.ButtonDown(static_cast<GamepadButton>(options_->rewindButton))));
+  if (!playing) return;
+  std::string error;
+  if (keyboard.KeyPressedThisFrame(static_cast<Key>(options_->saveStateKey)) && !SaveState(options_->lastSlot, error)) {
+    ShowNotice(error);
+  }
+  if (keyboard.KeyPressedThisFrame(static_cast<Key>(options_->loadStateKey)) && !LoadState(options_->lastSlot, error)) {
+    ShowNotice(error);
+  }
+}
+
+// The snapshot is taken with both sides of the console still; the file is written after they go
+// on again.
+bool StateGame::SaveState(int32_t slot, std::string& error) {
+  SavedState state;
+  {
+    std::lock_guard frame(emulator_->GetFrameLock());
+    std::lock_guard sound(emulator_->GetSoundLock());
+    stateCapture(*console_, watches_, static_cast<uint64_t>(std::time(nullptr)), state);
+  }
+  if (!stateSlots_->Write(slot, state, error)) return false;
+  options_->lastSlot = slot;
+  return true;
+}
+
+// The rewind ring's past leads to the moment left, not to the one loaded: it is forgotten.
+bool StateGame::LoadState(int32_t slot, std::string& error) {
+  SavedState state;
+  if (!stateSlots_->Read(slot, state, error)) return false;
+  std::string reason;
+  {
+    std::lock_guard frame(emulator_->GetFrameLock());
+    std::lock_guard sound(emulator_->GetSoundLock());
+    if (!stateApply(state, *console_, watches_, reason)) {
+      error = "The state in slot " + std::to_string(slot + 1) + " (" + stateSlots_->GetPath(slot) +
+              ") could not be loaded: " + reason + ".";
+      return false;
+    }
+    emulator_->GetTimeline().Forget();
+  }
+  options_->lastSlot = slot;
   return true;
 }
 

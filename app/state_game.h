@@ -9,9 +9,11 @@
 #include "console/console.h"
 #include "game/frame_presentation.h"
 #include "game/memory_watch_list.h"
+#include "game/play_options.h"
 #include "game/save_interface.h"
 #include "game/settings.h"
 #include "game/settings_store.h"
+#include "game/state_slots.h"
 #include "host/console_voice.h"
 #include "host/emulation_clock.h"
 #include "host/emulator_thread.h"
@@ -28,10 +30,16 @@
 // every update, keeps the window title showing the frame rates, serves the game's save and
 // restore requests, presents its picture and opens the pause menu.
 //
+// Saved states: the quick keys (F5 and F9 unless remapped) save to and load from the slot used
+// last, the pause menu any slot; holding the rewind key (Backspace, or the gamepad's left
+// shoulder) runs the game backwards while rewind is on; the input lag reduction shows each
+// picture from frames looked ahead. A state that cannot be saved or loaded is a notice, with the
+// game and the slot's file as they were.
+//
 // Notices (about the save files: a file set aside, a save that failed; a crash of an earlier run)
-// are shown one at a time in a message box the player closes; the game waits meanwhile. Buttons held as the game goes on
-// again (the Return that chose "Resume Game", the Ok of a notice) reach the console only once
-// they have been let go and pressed anew. That the sound has gone (no device at the start, or
+// are shown one at a time in a message box the player closes; the game waits meanwhile. Buttons
+// held as the game goes on again (the Return that chose "Resume Game", the Ok of a notice) reach
+// the console only once they have been let go and pressed anew. That the sound has gone (no device at the start, or
 // the device lost in play) is told in a corner for a few seconds instead: the game plays on
 // meanwhile, and the sound (and the notice's end) comes when a device does.
 class StateGame : public vyr::gamekit::State {
@@ -76,6 +84,17 @@ class StateGame : public vyr::gamekit::State {
   // The text in the corner that says the sound has gone; empty when none is shown.
   std::string GetShownSoundNotice() const { return soundNotice_->GetText(); }
 
+  // The options record the game follows from the next update; the state's own defaults until
+  // the application gives its own.
+  void UseOptions(PlayOptions* options) { options_ = options; }
+  // Between two frames, with both sides of the console still. False with a sentence for the
+  // player when the slot's file could not be written or read or its state was refused; the game
+  // and the file are then as they were. Loading touches neither savedata.dat nor the game's
+  // save slots.
+  bool SaveState(int32_t slot, std::string& error);
+  bool LoadState(int32_t slot, std::string& error);
+  const StateSlots& GetStateSlots() const { return *stateSlots_; }
+
   bool IsEmulationStarted() const { return emulationStarted_; }
   EmulatorThread& GetEmulator() { return *emulator_; }
   Console& GetConsole() { return *console_; }
@@ -90,6 +109,8 @@ class StateGame : public vyr::gamekit::State {
   static void AudioSink(void* context, const uint8_t* bytes, uint32_t count);
   static uint16_t ControllerSink(void* context);
   void RefreshTitle();
+  // The quick keys and the rewind key, while the game is on top and running.
+  void FollowTimeKeys(const vyr::input::Keyboard& keyboard, const vyr::input::Gamepad& gamepad);
   void ShowNextNotice();
   // Emulation and sound run while the game is on top and no notice waits for the player.
   void FollowHolds();
@@ -112,6 +133,10 @@ class StateGame : public vyr::gamekit::State {
   std::unique_ptr<EmulatorThread> emulator_;
   MemoryWatchList watches_;
   std::unique_ptr<SaveInterface> saves_;
+  PlayOptions defaultOptions_;
+  PlayOptions* options_ = &defaultOptions_;
+  std::unique_ptr<StateSlots> stateSlots_;
+  uint32_t stepsBackSeen_ = 0;
   std::unique_ptr<vyr::gui::GUI> gui_;
   struct Notice {
     const char* title;

@@ -19,15 +19,29 @@ StatePause::StatePause(Farrowdell& application, Settings* settings, vyr::gamekit
       window_(window),
       gui_(window->GetClientWidth(), window->GetClientHeight()),
       font_(gui_.LoadFont(kFontFile, kFontSize)),
+      saveState_("Save State", [this](vyr::gui::Button&) { gui_.PushWindow(saveStateMenu_.get()); }),
+      loadState_("Load State", [this](vyr::gui::Button&) { gui_.PushWindow(loadStateMenu_.get()); }),
       resume_("Resume Game", [this](vyr::gui::Button&) { Leave(); }),
       quit_("Quit Game", [this](vyr::gui::Button&) { keepRunning_ = false; }) {
   gui_.SetWindowTitleAlign(0.5f, 0.5f);
-  settingsMenu_ = std::make_unique<MenuSettings>(&gui_, fileSystem, settings, window, font_.get());
+  settingsMenu_ = std::make_unique<MenuSettings>(&gui_, fileSystem, settings, window, font_.get(),
+                                                 &application.GetOptions());
   gui_.PushWindow(settingsMenu_.get());
-  resume_.SetSize(kMenuButtonWidth, 0);
-  quit_.SetSize(kMenuButtonWidth, 0);
-  settingsMenu_->AddWidget(&resume_);
-  settingsMenu_->AddWidget(&quit_);
+  saveStateMenu_ = std::make_unique<MenuStates>("Save State", &gui_, [this](int32_t slot, std::string& error) {
+    return application_.GetGameState().SaveState(slot, error);
+  });
+  loadStateMenu_ = std::make_unique<MenuStates>(
+      "Load State", &gui_,
+      [this](int32_t slot, std::string& error) { return application_.GetGameState().LoadState(slot, error); },
+      [this] {
+        gui_.PopWindow();
+        Leave();
+      });
+  for (MenuStates* menu : {saveStateMenu_.get(), loadStateMenu_.get()}) menu->SetFont(font_.get());
+  for (vyr::gui::Button* button : {&saveState_, &loadState_, &resume_, &quit_}) {
+    button->SetSize(kMenuButtonWidth, 0);
+    settingsMenu_->AddWidget(button);
+  }
   gui_.SetEnabled(false);
 }
 
@@ -38,6 +52,9 @@ StatePause::~StatePause() = default;
 void StatePause::Initialise() {
   gui_.SetDisplaySize(window_->GetClientWidth(), window_->GetClientHeight());
   settingsMenu_->Refresh();
+  for (MenuStates* menu : {saveStateMenu_.get(), loadStateMenu_.get()}) {
+    menu->Refresh(application_.GetGameState().GetStateSlots());
+  }
   gui_.SetEnabled(true);
 }
 

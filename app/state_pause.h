@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/menu_settings.h"
+#include "game/menu_states.h"
 #include "game/settings.h"
 #include "vyr/gamekit/state.h"
 #include "vyr/gui/button.h"
@@ -20,7 +21,8 @@ class Farrowdell;
 // list or dialog is open in it or a slider is taken.
 //
 // The window stack keeps its content between pauses: a submenu left open when the menu closed is
-// shown again at the next pause. The settings menu at its bottom is never popped.
+// shown again at the next pause. The settings menu at its bottom is never popped. Below the
+// settings menu's own buttons: "Save State", "Load State", "Resume Game", "Quit Game".
 class StatePause : public vyr::gamekit::State {
  public:
   static constexpr int32_t kFontSize = 13;
@@ -42,6 +44,8 @@ class StatePause : public vyr::gamekit::State {
   void Render(vyr::render::Renderer& renderer, vyr::render::Camera& camera, vyr::render::Viewport& viewport) override;
 
   vyr::gui::GUI& GetGUI() { return gui_; }
+  MenuStates& GetSaveStateMenu() { return *saveStateMenu_; }
+  MenuStates& GetLoadStateMenu() { return *loadStateMenu_; }
 
  private:
   void Leave();
@@ -52,6 +56,11 @@ class StatePause : public vyr::gamekit::State {
   vyr::gui::GUI gui_;
   std::unique_ptr<vyr::gui::Font> font_;
   std::unique_ptr<MenuSettings> settingsMenu_;
+  // The game state's saved states: saving stays in the menu, a load goes back to the game.
+  std::unique_ptr<MenuStates> saveStateMenu_;
+  std::unique_ptr<MenuStates> loadStateMenu_;
+  vyr::gui::Button saveState_;
+  vyr::gui::Button loadState_;
   vyr::gui::Button resume_;
   vyr::gui::Button quit_;
   bool keepRunning_ = true;

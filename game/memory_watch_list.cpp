@@ -33,3 +33,8 @@ void MemoryWatchList::Poll(Console& console, vyr::thread::CriticalSection& frame
     watch.callback(watch.address, watch.size, value);
   }
 }
+
+void MemoryWatchList::TakeValues(Console& console, vyr::thread::CriticalSection& frameLock) {
+  std::lock_guard lock(frameLock);
+  for (MemoryWatch& watch : watches_) watch.lastValue = ReadWatched(console, watch.address, watch.size);
+}

@@ -29,7 +29,13 @@ class MemoryWatchList {
   // one and runs its callback with the lock released. A callback thus runs at most once per poll.
   void Poll(Console& console, vyr::thread::CriticalSection& frameLock);
 
+  // Takes every watched location's value as its last one, running no callback: the console went
+  // back in time (rewind), and what it holds again is no new request.
+  void TakeValues(Console& console, vyr::thread::CriticalSection& frameLock);
+
   const std::vector<MemoryWatch>& GetWatches() const { return watches_; }
+  // What the host saw last at a watch, as a saved state puts it back: no callback runs.
+  void SetLastValue(size_t index, uint32_t value) { watches_.at(index).lastValue = value; }
 
  private:
   std::vector<MemoryWatch> watches_;

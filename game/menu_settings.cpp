@@ -4,15 +4,16 @@
 #include "game/rom_export.h"
 
 MenuSettings::MenuSettings(vyr::gui::GUI* gui, vyr::io::FileSystem* fileSystem, Settings* settings,
-                           vyr::render::Window* window, vyr::gui::Font* font)
+                           vyr::render::Window* window, vyr::gui::Font* font, PlayOptions* options)
     : Window("Settings", {0, 0}, {0, 0}),
       gui_(gui),
       fileSystem_(fileSystem),
       window_(window),
       manual_(gui, window),
       video_(gui, window, settings),
-      keyboard_(gui, settings),
-      gamepad_(gui, settings),
+      keyboard_(gui, settings, options),
+      gamepad_(gui, settings, options),
+      playOptions_(options != nullptr ? std::make_unique<MenuPlayOptions>(gui, options) : nullptr),
       viewManual_("View Game Manual",
                   [this](vyr::gui::Button&) {
                     manual_.Open();
@@ -21,7 +22,8 @@ MenuSettings::MenuSettings(vyr::gui::GUI* gui, vyr::io::FileSystem* fileSystem, 
       downloadRom_("Download Mega Drive ROM", [this](vyr::gui::Button&) { StartRomExport(); }),
       videoButton_("Video", [this](vyr::gui::Button&) { gui_->PushWindow(&video_); }),
       keyboardButton_("Keyboard", [this](vyr::gui::Button&) { gui_->PushWindow(&keyboard_); }),
-      gamepadButton_("Gamepad", [this](vyr::gui::Button&) { gui_->PushWindow(&gamepad_); }) {
+      gamepadButton_("Gamepad", [this](vyr::gui::Button&) { gui_->PushWindow(&gamepad_); }),
+      playOptionsButton_("Rewind and Lag", [this](vyr::gui::Button&) { gui_->PushWindow(playOptions_.get()); }) {
   SetMenuWindowStyle(*this, kSettingsAlpha);
   SetFont(font);
   for (vyr::gui::Window* submenu : std::initializer_list<vyr::gui::Window*>{&manual_, &video_, &keyboard_, &gamepad_}) {
@@ -31,6 +33,11 @@ MenuSettings::MenuSettings(vyr::gui::GUI* gui, vyr::io::FileSystem* fileSystem, 
        {&viewManual_, &downloadRom_, &videoButton_, &keyboardButton_, &gamepadButton_}) {
     button->SetSize(kMenuButtonWidth, 0);
     AddWidget(button);
+  }
+  if (playOptions_ != nullptr) {
+    playOptions_->SetFont(font);
+    playOptionsButton_.SetSize(kMenuButtonWidth, 0);
+    AddWidget(&playOptionsButton_);
   }
 }
 
@@ -45,6 +52,7 @@ void MenuSettings::Refresh() {
   video_.Refresh();
   keyboard_.Refresh();
   gamepad_.Refresh();
+  if (playOptions_ != nullptr) playOptions_->Refresh();
 }
 
 // One export at a time: the button does nothing while the terms, the folder dialog or the outcome

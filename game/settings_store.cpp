@@ -27,6 +27,7 @@ namespace {
 
 constexpr Tag kSettingsTag = HashString("settings");
 constexpr Tag kSaveSlotsTag = HashString("saveSlots");
+constexpr Tag kOptionsTag = HashString("options");
 
 constexpr const char* kLockName = "/farrowdell.lock";
 
@@ -291,5 +292,34 @@ bool SettingsStore::SaveSaveData(const std::vector<SaveSlot>& slots) {
   if (WriteFile(saveData_, path, Serialised(kSaveSlotsTag, slots), reason)) return true;
   failedSave_ = true;
   Notice("Could not save the game to " + path + ": " + reason + ". The game goes on; its next save tries again.");
+  return false;
+}
+
+bool SettingsStore::LoadOptions(PlayOptions& options) {
+  const std::string path = GetOptionsPath();
+  options_ = StoredFile{};
+  const Loaded loaded = Load(path, kOptionsTag, options);
+  if (!loaded.error.empty() || (loaded.present && loaded.faults > 0)) {
+    const bool unreadable = !loaded.error.empty();
+    options_.unreadable = unreadable;
+    PlanKeeping(options_, path, unreadable ? "unreadable" : "damaged");
+    Notice((unreadable ? "Could not read the options file " + path + ": " + loaded.error
+                       : "The options file " + path + " is damaged") +
+           ". The game uses default options for what it could not read; the file is left as it is and kept as " +
+           options_.keepAs + " when the options are next saved.");
+    options.ReplaceUnknownEntries();
+    return false;
+  }
+  if (!loaded.present) return false;
+  options.ReplaceUnknownEntries();
+  return true;
+}
+
+bool SettingsStore::SaveOptions(const PlayOptions& options) {
+  const std::string path = GetOptionsPath();
+  std::string reason;
+  if (WriteFile(options_, path, Serialised(kOptionsTag, options), reason)) return true;
+  failedSave_ = true;
+  Notice("Could not save the options to " + path + ": " + reason + ".");
   return false;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/play_options.h"
 #include "game/save_slot.h"
 #include "game/settings.h"
 #include "vyr/io/file_system.h"
@@ -66,6 +67,9 @@ class SettingsStore {
   // kMaxSaveSlots of them.
   bool LoadSaveData(std::vector<SaveSlot>& slots);
   bool SaveSaveData(const std::vector<SaveSlot>& slots);
+  // options.dat, as settings.dat; a damaged one is kept aside, as a damaged save data file is.
+  bool LoadOptions(PlayOptions& options);
+  bool SaveOptions(const PlayOptions& options);
 
   // The last LoadSaveData found a savedata.dat it could not read, which no save has yet set
   // aside: until the game saves, nothing is to be written in its place.
@@ -83,6 +87,7 @@ class SettingsStore {
   std::string GetSaveDirectory() const;
   std::string GetSettingsPath() const { return GetSaveDirectory() + "/settings.dat"; }
   std::string GetSaveDataPath() const { return GetSaveDirectory() + "/savedata.dat"; }
+  std::string GetOptionsPath() const { return GetSaveDirectory() + "/options.dat"; }
 
  private:
   // What is known about one of the two files since its last load.
@@ -104,6 +109,7 @@ class SettingsStore {
   std::string saveDirectory_;  // empty: the one under the user's data directory
   StoredFile settings_;
   StoredFile saveData_;
+  StoredFile options_;
   std::set<std::string> said_;
   std::vector<std::string> pending_;
   bool failedSave_ = false;

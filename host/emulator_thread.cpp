@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <mutex>
 
 #include "console/console.h"
 
@@ -30,7 +31,8 @@ void EmulatorThread_Z80_PSG_FM::Entry() {
       owner_.framesConsumed_.fetch_add(1);
       owner_.audioRate_.Count();
       accumulator_ -= EmulatorThread::kFramePeriod;
-      consoleRunSoundFrame(owner_.console_, frame == 0);
+      std::lock_guard lock(owner_.soundLock_);
+      consoleRunSoundFrame(owner_.console_, frame == 0 && owner_.timeline_.IsHeard());
     }
     clock.Sleep();
   }
@@ -98,5 +100,5 @@ void EmulatorThread::EmulateFrame() {
   std::lock_guard lock(frameLock_);
   m68kRate_.Count();
   renderRate_.Count();  // every emulated frame is rendered
-  consoleRunM68kFrame(console_);
+  timeline_.RunFrame();
 }

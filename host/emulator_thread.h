@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "host/console_timeline.h"
 #include "host/emulation_clock.h"
 #include "host/rate_counter.h"
 #include "vyr/thread/critical_section.h"
@@ -14,7 +15,8 @@ class EmulatorThread;
 
 // The sound thread ("Emulator_Z80_PSG_FM"): the Z80, the FM chip, the PSG and the mixer. It
 // follows the clock on its own and catches up when it falls behind, but only the first frame of
-// a catch-up is heard. It never takes the frame lock.
+// a catch-up is heard, and none while the player rewinds. It never takes the frame lock; it holds
+// the sound lock across each frame.
 class EmulatorThread_Z80_PSG_FM : public vyr::thread::Thread {
  public:
   explicit EmulatorThread_Z80_PSG_FM(EmulatorThread& owner);
@@ -51,6 +53,11 @@ class EmulatorThread : public vyr::thread::Thread {
   // Held by the 68000 thread across each emulated frame; the main thread takes it to reach the
   // console's memory between frames (the game's save requests).
   vyr::thread::CriticalSection& GetFrameLock() { return frameLock_; }
+  // Held by the sound thread across each of its frames. With the frame lock, taken first, it
+  // keeps both sides of the console between frames: what a snapshot needs.
+  vyr::thread::CriticalSection& GetSoundLock() { return soundLock_; }
+  // Rewind and run-ahead, through which every 68000 frame runs.
+  ConsoleTimeline& GetTimeline() { return timeline_; }
 
   const RateCounter& GetM68kRate() const { return m68kRate_; }
   const RateCounter& GetRenderRate() const { return renderRate_; }
@@ -74,10 +81,12 @@ class EmulatorThread : public vyr::thread::Thread {
   RateCounter renderRate_;
   RateCounter audioRate_;
   vyr::thread::CriticalSection frameLock_;
+  vyr::thread::CriticalSection soundLock_;
   std::atomic<int32_t> framesProduced_{0};
   std::atomic<int32_t> framesConsumed_{0};
   Console& console_;
   EmulationClock& clock_;
+  ConsoleTimeline timeline_{console_, soundLock_};
   double lastClock_ = 0.0;
   double accumulator_ = 0.0;  // clock time not yet turned into frames
   // Pause, Resume and the 68000 thread's check of the flag before it starts the clock take this

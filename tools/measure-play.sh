@@ -6,6 +6,8 @@
 # CPU time per presented frame, the audio blocks queued and dropped, and its memory.
 #   tools/measure-play.sh [SECONDS] [WIDTHxHEIGHT]
 # BUILD_DIR names another build folder to measure (built by its owner), build/release by default.
+# RUN_AHEAD=1 or 2 sets the pause menu's input lag reduction to that many frames before the
+# measurement (rewind is on, as it is by default).
 # The upload of a frame and the drawing of one are measured on their own by
 # build/release/tests/render/presentation_benchmark.
 # The machine's load is printed too: the figures mean little on a busy machine.
@@ -47,16 +49,36 @@ hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 sleep 6
 hold Return 0.5
 sleep 5
+# "Rewind and Lag", sixth in the pause menu; its list's items are off, 1 frame, 2 frames.
+if [ -n "${RUN_AHEAD:-}" ]; then
+  hold Escape 0.3
+  for _ in $(seq 5); do hold Down 0.15; done
+  hold Return 0.2
+  hold Down 0.15
+  hold Return 0.2
+  for _ in $(seq "$RUN_AHEAD"); do hold Down 0.15; done
+  hold Return 0.2
+  hold Escape 0.3
+  sleep 2
+fi
 
 # Main thread CPU time in clock ticks: fields 14 and 15 of its stat line.
 main_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/task/$game_pid/stat"; }
 process_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+# The 68000 thread's CPU time, found by its name.
+m68k_ticks() {
+  for task in /proc/"$game_pid"/task/*; do
+    if [ "$(cat "$task/comm")" = "Emulator_68K" ]; then awk '{print $14 + $15}' "$task/stat"; return; fi
+  done
+  echo 0
+}
 status_kb() { awk -v key="$1:" '$1 == key {print $2}' "/proc/$game_pid/status"; }
 counter() { sed -n "s/.*$1=\([0-9]*\).*/\1/p" "$work/counters"; }
 
 start_time=$(date +%s.%N)
 start_main=$(main_ticks)
 start_process=$(process_ticks)
+start_m68k=$(m68k_ticks)
 start_frames=$(counter frames)
 start_flushes=$(counter flushes)
 start_queued=$(counter queued)
@@ -78,6 +100,7 @@ xdotool keyup Right
 end_time=$(date +%s.%N)
 end_main=$(main_ticks)
 end_process=$(process_ticks)
+end_m68k=$(m68k_ticks)
 end_frames=$(counter frames)
 end_flushes=$(counter flushes)
 end_queued=$(counter queued)
@@ -105,6 +128,9 @@ echo "main thread CPU: $(calc '%.2f' "($end_main - $start_main) * 1000 / $ticks 
   "($(calc '%.0f' "($end_main - $start_main) * 100 / $ticks / $elapsed")% of a core)"
 echo "whole process CPU: $(calc '%.2f' "($end_process - $start_process) * 1000 / $ticks / $frames") ms per presented frame" \
   "($(calc '%.0f' "($end_process - $start_process) * 100 / $ticks / $elapsed")% of a core)"
+m68k_ms=$(calc '%.2f' "($end_m68k - $start_m68k) * 1000 / $ticks / $frames")
+m68k_share=$(calc '%.0f' "($end_m68k - $start_m68k) * 100 / $ticks / $elapsed")
+echo "68000 thread CPU: $m68k_ms ms per presented frame ($m68k_share% of a core; run-ahead ${RUN_AHEAD:-0})"
 flushes=$((end_flushes - start_flushes))
 queued=$((end_queued - start_queued))
 echo "audio blocks: $flushes full, $queued queued, $((flushes - queued)) dropped"

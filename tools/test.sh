@@ -37,7 +37,7 @@ done
 
 echo "== Fuzzing: 40 seconds per target"
 fuzz_targets=(settings_fuzz:settings savedata_fuzz:savedata m68k_fuzz:m68k z80_fuzz:z80 headless_fuzz:headless
-              snapshot_fuzz:snapshot)
+              snapshot_fuzz:snapshot state_fuzz:state)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "${fuzz_targets[@]%%:*}"
 # A failing input is kept under build/, never in the source tree.

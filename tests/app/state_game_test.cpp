@@ -4,11 +4,20 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/state_game.h"
+#include "cartridge/cartridge_image.h"
+#include "console/snapshot.h"
+#include "game/moment_names.h"
 #include "tests/app/desktop_child.h"
 #include "tests/console/stepped_clock.h"
 #include "tests/io/test_files.h"
@@ -247,6 +256,193 @@ TEST_F(GameState, ANoticeWithAPathLongerThanALineFitsItsBox) {
     EXPECT_NE(shown.find("\n/home/player/ddd"), std::string::npos) << shown;
     EXPECT_NE(shown.find("ddd...ddd"), std::string::npos) << shown;
     EXPECT_NE(shown.find("ddd/farrowdell/settings.dat:\n"), std::string::npos) << shown;
+  });
+}
+
+// Frames as the emulation threads make them on the stepped clock, an update of the game state
+// with the keys held before each.
+void PlayFrames(Game& game, int frames, const KeyState& keys = Holding({})) {
+  for (int frame = 0; frame < frames; ++frame) {
+    game.Update(0.016f, keys);
+    game.clock.Advance(EmulatorThread::kFramePeriod * 1.01);
+    console_test::SettleAfterStep(game.clock);
+  }
+}
+
+std::vector<uint8_t> Snapshot(Game& game) {
+  std::lock_guard frame(game.state.GetEmulator().GetFrameLock());
+  std::lock_guard sound(game.state.GetEmulator().GetSoundLock());
+  std::vector<uint8_t> bytes;
+  consoleSave(game.state.GetConsole(), bytes);
+  return bytes;
+}
+
+SavedState StateInFile(const std::string& path) {
+  const std::vector<uint8_t> bytes = test_files::ReadFileBytes(path);
+  SavedState state;
+  std::string error;
+  EXPECT_TRUE(stateDecode(bytes.data(), bytes.size(), state, error)) << path << ": " << error;
+  return state;
+}
+
+// Four slots saved at four moments, F5 and F9 on the slot used last, loaded back in another
+// order: each load puts the console back at its moment exactly, and savedata.dat is never touched.
+TEST_F(GameState, SavedStatesGoBackToTheirMomentsInAnyOrderAndLeaveTheSavesAlone) {
+  InChild([] {
+    Game game;
+    game.Start();
+    game.clock.Step();
+    PlayFrames(game, 30);
+    const std::string saveData = game.settingsStore.GetSaveDataPath();
+    const std::vector<uint8_t> savesBefore = test_files::ReadFileBytes(saveData);
+    ASSERT_FALSE(savesBefore.empty());
+    std::vector<std::vector<uint8_t>> moments;
+    for (int32_t slot = 0; slot < StateSlots::kCount; ++slot) {
+      PlayFrames(game, 20);
+      std::string error;
+      if (slot < 3) {
+        ASSERT_TRUE(game.state.SaveState(slot, error)) << error;
+      } else {
+        game.Update(0.016f, Holding({SDL_SCANCODE_F5}));  // the quick key: the slot used last, 3 below
+      }
+      moments.push_back(Snapshot(game));
+    }
+    game.Update(0.016f);
+    std::string error;
+    ASSERT_TRUE(game.state.SaveState(3, error)) << error;  // back to slot 3: F5 saved to slot 2
+    moments[2] = moments[3];
+    moments[3] = Snapshot(game);
+    for (int32_t slot = 0; slot < StateSlots::kCount; ++slot) {
+      const SavedState state = StateInFile(game.state.GetStateSlots().GetPath(slot));
+      EXPECT_EQ(state.snapshot, moments[slot]) << "slot " << slot + 1;
+      EXPECT_EQ(DescribeMoment(state.scene, state.level), "Power-on") << "the game has not shown its title yet";
+      EXPECT_GT(state.savedAt, 0u);
+    }
+    PlayFrames(game, 10);
+    game.Update(0.016f, Holding({SDL_SCANCODE_F9}));  // the slot used last: 4
+    EXPECT_EQ(Snapshot(game), moments[3]);
+    for (int32_t slot : {1, 0, 2}) {
+      PlayFrames(game, 10);
+      ASSERT_TRUE(game.state.LoadState(slot, error)) << error;
+      EXPECT_EQ(Snapshot(game), moments[slot]) << "slot " << slot + 1;
+    }
+    PlayFrames(game, 10);
+    EXPECT_EQ(test_files::ReadFileBytes(saveData), savesBefore);
+    EXPECT_EQ(game.state.GetShownNotice(), "");
+  });
+}
+
+// Every kind of bad state and every slot that cannot be written is refused with a sentence
+// saying so: the console, the slot's file and the game's saves stay as they were, and the game
+// runs on.
+TEST_F(GameState, BadStatesAndUnusableSlotsAreRefusedAndTheGameRunsOn) {
+  InChild([] {
+    Game game;
+    game.Start();
+    game.clock.Step();
+    PlayFrames(game, 30);
+    std::string error;
+    ASSERT_TRUE(game.state.SaveState(0, error)) << error;
+    const StateSlots& slots = game.state.GetStateSlots();
+    const std::vector<uint8_t> good = test_files::ReadFileBytes(slots.GetPath(0));
+
+    std::vector<uint8_t> image(cartridgeImage, cartridgeImage + kCartridgeImageSize);
+    image[0x2000] ^= 1;
+    const std::unique_ptr<Console> other = consoleCreate(image.data(), static_cast<uint32_t>(image.size()));
+    SavedState foreign = StateInFile(slots.GetPath(0));
+    consoleSave(*other, foreign.snapshot);
+    SavedState otherFormat = StateInFile(slots.GetPath(0));
+    otherFormat.snapshot[8] = static_cast<uint8_t>(kSnapshotFormat + 1);
+    std::vector<uint8_t> foreignBytes;
+    std::vector<uint8_t> otherFormatBytes;
+    stateEncode(foreign, foreignBytes);
+    stateEncode(otherFormat, otherFormatBytes);
+    std::vector<uint8_t> damaged = good;
+    damaged[good.size() / 2] ^= 0x40;
+    const struct {
+      const char* name;
+      std::vector<uint8_t> bytes;
+      const char* says;
+    } loads[] = {
+        {"damaged", damaged, "do not match their fingerprint"},
+        {"cut short", {good.begin(), good.begin() + 5000}, "damaged"},
+        {"another cartridge", foreignBytes, "snapshot of another cartridge"},
+        {"another console format", otherFormatBytes, "snapshot of format 2"},
+    };
+    const std::vector<uint8_t> before = Snapshot(game);
+    const std::string slot2 = slots.GetPath(1);
+    for (const auto& bad : loads) {
+      test_files::WriteFileBytes(slot2, bad.bytes);
+      EXPECT_FALSE(game.state.LoadState(1, error)) << bad.name;
+      EXPECT_NE(error.find("slot 2"), std::string::npos) << error;
+      EXPECT_NE(error.find(bad.says), std::string::npos) << bad.name << ": " << error;
+      EXPECT_EQ(Snapshot(game), before) << bad.name;
+      EXPECT_EQ(test_files::ReadFileBytes(slot2), bad.bytes) << bad.name;
+    }
+    EXPECT_FALSE(game.state.LoadState(2, error));
+    EXPECT_NE(error.find("nothing is saved there"), std::string::npos) << error;
+
+    // A disk too full for the state (a file size limit stands in for it, as it does for root), a
+    // link in a slot's place, a link in the folder's place.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 64 << 10;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_FALSE(game.state.SaveState(1, error));
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    EXPECT_NE(error.find("could not be saved in slot 2"), std::string::npos) << error;
+    EXPECT_EQ(test_files::ReadFileBytes(slot2), loads[3].bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(slot2).parent_path()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "no part of the state is left beside the slots";
+    const std::string elsewhere = game.saves / "elsewhere.state";
+    std::filesystem::create_symlink(elsewhere, slots.GetPath(2));
+    EXPECT_FALSE(game.state.SaveState(2, error));
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    const std::string folder = std::filesystem::path(slots.GetPath(0)).parent_path().string();
+    std::filesystem::rename(folder, game.saves / "moved");
+    std::filesystem::create_directory_symlink(game.saves / "moved", folder);
+    EXPECT_FALSE(game.state.SaveState(0, error));
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+    EXPECT_EQ(test_files::ReadFileBytes(game.saves / "moved/slot1.state"), good);
+
+    // The quick key's failure is a notice; the game goes on once it is closed.
+    game.Update(0.016f, Holding({SDL_SCANCODE_F5}));
+    EXPECT_NE(game.state.GetShownNotice().find("could not be saved"), std::string::npos);
+    const int32_t produced = game.state.GetEmulator().GetFramesProduced();
+    game.Update(0.016f, Holding({SDL_SCANCODE_RETURN}));
+    game.Update(0.016f);
+    EXPECT_EQ(game.state.GetShownNotice(), "");
+    PlayFrames(game, 5);
+    EXPECT_GT(game.state.GetEmulator().GetFramesProduced(), produced);
+  });
+}
+
+// Held, the rewind key runs the game back frame by frame; let go, it goes on; with rewind turned
+// off it does nothing. Two frames are looked ahead throughout, as the threads run them.
+TEST_F(GameState, HoldingTheRewindKeyRunsTheGameBack) {
+  InChild([] {
+    Game game;
+    PlayOptions options;
+    options.runAhead = 2;
+    game.state.UseOptions(&options);
+    game.Start();
+    game.clock.Step();
+    PlayFrames(game, 120);
+    const uint32_t reached = game.state.GetConsole().m68kFrames;
+    PlayFrames(game, 60, Holding({SDL_SCANCODE_BACKSPACE}));
+    const uint32_t back = game.state.GetConsole().m68kFrames;
+    EXPECT_LT(back, reached - 50);
+    PlayFrames(game, 10);
+    EXPECT_GT(game.state.GetConsole().m68kFrames, back);
+    options.rewind = false;
+    const uint32_t before = game.state.GetConsole().m68kFrames;
+    PlayFrames(game, 10, Holding({SDL_SCANCODE_BACKSPACE}));
+    EXPECT_GT(game.state.GetConsole().m68kFrames, before);
   });
 }
 

@@ -104,7 +104,7 @@ TEST_F(PauseMenu, QuitGameEndsWithoutSaving) {
     ASSERT_TRUE(game.Paused());
     game.application.GetSettings().vsync = !game.application.GetSettings().vsync;
     game.application.GetSettings().keyboardMap[7] = Code(vyr::input::Key::SPACE);
-    for (int i = 0; i < 6; ++i) game.Hold("Down");
+    for (int i = 0; i < 9; ++i) game.Hold("Down");
     game.Hold("Return");
     EXPECT_FALSE(game.running);
     EXPECT_EQ(test_files::ReadFileBytes(SettingsFile()), saved);

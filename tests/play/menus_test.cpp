@@ -205,15 +205,16 @@ TEST_F(Menus, PauseMenuWorkedWithTheKeyboardAlone) {
   EXPECT_LT(WarmPixels(level), 200) << "the title is gone";
   const std::vector<uint8_t> settingsBeforeQuit = test_files::ReadFileBytes(session_.SaveFolder() + "/settings.dat");
 
-  // "Gamepad", then the manual: two pages. The keyboard menu opens again with "Start" highlighted,
-  // just above "Back".
+  // "Gamepad", then the manual: two pages. The keyboard menu opens again with "Start" highlighted;
+  // its "Back" comes after the three keys of saved states and rewind, the gamepad menu's after the
+  // pad's eight buttons and rewind.
   OpenPauseMenu(session_, "keyboard-again");
-  Tap("Down");
+  Tap("Down", 4);
   Tap("Return");
   Tap("Down", 4);
   Tap("Return");
   session_.Screenshot("gamepad");
-  Tap("Down", 8);
+  Tap("Down", 9);
   Tap("Return");
   Tap("Return");
   const Picture cover = session_.Screenshot("manual-1");
@@ -244,7 +245,7 @@ TEST_F(Menus, PauseMenuWorkedWithTheKeyboardAlone) {
 
   // "Quit Game", the last button, wherever the highlight was left: Down until it moves no more.
   // The program ends with status 0 and saves nothing more.
-  for (int i = 0; i < 8 && session_.TapAndWaitForChange("Down"); ++i) {
+  for (int i = 0; i < 16 && session_.TapAndWaitForChange("Down"); ++i) {
   }
   session_.TapKey("Return");
   const int status = session_.WaitForExit(30);

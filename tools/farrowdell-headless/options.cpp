@@ -18,8 +18,11 @@ struct PathOption {
 constexpr PathOption kPathOptions[] = {
     {"--rom", &HeadlessOptions::romPath}, {"--input", &HeadlessOptions::inputPath},
     {"--save-dir", &HeadlessOptions::saveDir}, {"--png", &HeadlessOptions::pngPath},
-    {"--wav", &HeadlessOptions::wavPath},
+    {"--wav", &HeadlessOptions::wavPath}, {"--load-state", &HeadlessOptions::loadStatePath},
 };
+
+// More than any game's lag; the looked-ahead frames cost as much as the real ones.
+constexpr uint32_t kMaxRunAhead = 8;
 
 bool ParseCount(std::string_view text, uint32_t& value) {
   const char* end = text.data() + text.size();
@@ -33,27 +36,45 @@ bool ParseFrames(std::string_view text, HeadlessOptions& options, std::string& e
   return false;
 }
 
-bool ParsePicture(std::string_view text, HeadlessOptions& options, std::string& error) {
+// FRAME:FILE, the frame at least 1.
+template <typename Entry>
+bool ParseFrameFile(std::string_view option, std::string_view text, std::vector<Entry>& entries, std::string& error) {
   const size_t colon = text.find(':');
-  HeadlessOptions::Picture picture;
-  if (colon == std::string_view::npos || colon + 1 == text.size() || !ParseCount(text.substr(0, colon), picture.frame) ||
-      picture.frame < 1) {
-    error = "--png-at needs FRAME:FILE with a frame number of at least 1, not " + Quoted(text);
+  Entry entry;
+  if (colon == std::string_view::npos || colon + 1 == text.size() || !ParseCount(text.substr(0, colon), entry.frame) ||
+      entry.frame < 1) {
+    error = std::string(option) + " needs FRAME:FILE with a frame number of at least 1, not " + Quoted(text);
     return false;
   }
-  picture.path = text.substr(colon + 1);
-  options.pictures.push_back(std::move(picture));
+  entry.path = text.substr(colon + 1);
+  entries.push_back(std::move(entry));
   return true;
+}
+
+bool ParseRunAhead(std::string_view text, HeadlessOptions& options, std::string& error) {
+  if (ParseCount(text, options.runAhead) && options.runAhead <= kMaxRunAhead) return true;
+  error = "--run-ahead needs a whole number of frames from 0 to " + std::to_string(kMaxRunAhead) + ", not " +
+          Quoted(text);
+  return false;
 }
 
 // Checks that need every option read first.
 bool CheckTogether(const HeadlessOptions& options, std::string& error) {
+  const auto beyond = [&](const char* option, uint32_t frame) {
+    error = std::string(option) + " asks for frame " + std::to_string(frame) + " of a run of " +
+            std::to_string(options.frames) + " frames";
+    return false;
+  };
   for (const HeadlessOptions::Picture& picture : options.pictures) {
-    if (picture.frame > options.frames) {
-      error = "--png-at asks for frame " + std::to_string(picture.frame) + " of a run of " +
-              std::to_string(options.frames) + " frames";
-      return false;
-    }
+    if (picture.frame > options.frames) return beyond("--png-at", picture.frame);
+  }
+  for (const HeadlessOptions::State& state : options.states) {
+    if (state.frame > options.frames) return beyond("--save-state-at", state.frame);
+  }
+  // The frames looked ahead would be held to the rules as well, and dated as the real ones.
+  if (options.strict && options.runAhead > 0) {
+    error = "--strict checks the real frames only: it does not go with --run-ahead";
+    return false;
   }
   if (!options.wavPath.empty() && options.frames > kWavMaxFrames) {
     error = "--wav holds at most " + std::to_string(kWavMaxFrames) + " frames of sound";
@@ -83,7 +104,8 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, HeadlessOption
     }
     const auto path = std::find_if(std::begin(kPathOptions), std::end(kPathOptions),
                                    [name](const PathOption& option) { return option.name == name; });
-    if (path == std::end(kPathOptions) && name != "--frames" && name != "--png-at") {
+    if (path == std::end(kPathOptions) && name != "--frames" && name != "--png-at" && name != "--save-state-at" &&
+        name != "--run-ahead") {
       error = name.starts_with("-") ? "unknown option " + Quoted(name)
                                     : "unexpected argument " + Quoted(name);
       return false;
@@ -99,7 +121,11 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, HeadlessOption
     if (name == "--frames") {
       if (!ParseFrames(*value, options, error)) return false;
     } else if (name == "--png-at") {
-      if (!ParsePicture(*value, options, error)) return false;
+      if (!ParseFrameFile(name, *value, options.pictures, error)) return false;
+    } else if (name == "--save-state-at") {
+      if (!ParseFrameFile(name, *value, options.states, error)) return false;
+    } else if (name == "--run-ahead") {
+      if (!ParseRunAhead(*value, options, error)) return false;
     } else if (value->empty()) {
       error = "option " + std::string(name) + " needs a file name";
       return false;
@@ -119,9 +145,16 @@ by one sound frame. Deterministic for the same cartridge, options and input.
   --frames N        frames to run, at least 1 (default 600)
   --input FILE      controller input: lines "KEY BUTTONS", BUTTONS being "-" or names from
                     UP DOWN LEFT RIGHT A B C START joined by "+"; each line holds from its key
-                    until the next line's: FRAME (counted from 1), SCENE:PLAY[+N] (the game's
-                    status block shows that scene and frame of play, N frames on) or SCENE+SHOWN
-                    (that scene shown for SHOWN frames); "#" starts a comment
+                    until the next line's: FRAME (counted from 1 at power-on), SCENE:PLAY[+N]
+                    (the game's status block shows that scene and frame of play, N frames on)
+                    or SCENE+SHOWN (that scene shown for SHOWN frames); "#" starts a comment
+  --load-state FILE start from a saved state instead of power-on: --frames N frames more, the
+                    input's frames counting on from the state's; a damaged state, or one of
+                    another cartridge or console format, is bad input
+  --save-state-at N:FILE  the saved state once N frames have run (repeatable)
+  --run-ahead N     pictures as the program shows them with input lag reduction N (0 to 8):
+                    each the one N frames later with the same buttons held; the sound, the
+                    states and the saves stay those of the run without it
   --save-dir DIR    serve the game's save and restore requests with savedata.dat in DIR
   --png FILE        the last frame's 320 x 224 picture
   --png-at N:FILE   the picture once N frames have run (repeatable)

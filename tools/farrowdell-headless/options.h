@@ -12,6 +12,11 @@ struct HeadlessOptions {
     std::string path;
   };
 
+  struct State {
+    uint32_t frame = 0;  // written once this many frames have run
+    std::string path;
+  };
+
   uint32_t frames = 600;
   std::string romPath;    // empty: the cartridge built into the program
   std::string inputPath;  // empty: no button is ever held
@@ -19,6 +24,9 @@ struct HeadlessOptions {
   std::string pngPath;    // the last frame's picture
   std::vector<Picture> pictures;
   std::string wavPath;
+  std::vector<State> states;
+  std::string loadStatePath;  // empty: the run starts at power-on
+  uint32_t runAhead = 0;      // frames looked ahead for each picture
   bool strict = false;  // hold the program to the real console's rules (strict_check.h)
   bool bench = false;
   bool help = false;

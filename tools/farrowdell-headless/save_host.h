@@ -22,6 +22,8 @@ class SaveHost {
   bool Start(const std::string& directory, Console& console, std::string& error);
   // Polls the watched locations; the runner calls it after every frame.
   void Poll() { watches_.Poll(*console_, frameLock_); }
+  // The save interface's watched locations, which a saved state carries.
+  MemoryWatchList& GetWatches() { return watches_; }
   // A save the game asked for could not be written.
   bool HasFailedSave() const { return store_ && store_->HasFailedSave(); }
 

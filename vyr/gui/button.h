@@ -19,6 +19,8 @@ class Button : public Widget {
   void Update(float seconds) override;
 
   const std::string& GetLabel() const { return label_; }
+  // Text after "##" is not shown but tells buttons of the same text apart.
+  void SetLabel(std::string label) { label_ = std::move(label); }
   void SetPressed(Pressed pressed) { pressed_ = std::move(pressed); }
 
  private:

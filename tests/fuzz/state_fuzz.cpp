@@ -1,0 +1,77 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cartridge/cartridge_image.h"
+#include "console/console.h"
+#include "game/state_file.h"
+
+// Reading any saved state and loading it into a console of the game with the save interface's
+// watches, and two frames of whatever it loaded: no crash, no hang, no sanitizer report. An input
+// whose first byte is odd is the state file itself; an even one changes a real state of the title
+// screen at the places it names (a 24-bit offset and a byte, four bytes a change) and fixes its
+// fingerprint, so that the checks of its lengths and values are reached, not only the first.
+namespace {
+
+constexpr size_t kFingerprintBytes = 8;
+constexpr uint32_t kTitleFrames = 200;
+
+struct Setting {
+  Setting() {
+    for (uint32_t frame = 0; frame < kTitleFrames; ++frame) consoleRunFrame(*source);
+    AddWatches(sourceWatches);
+    AddWatches(watches);
+    SavedState state;
+    stateCapture(*source, sourceWatches, 0, state);
+    stateEncode(state, title);
+  }
+  static void AddWatches(MemoryWatchList& list) {
+    const auto ignore = [](uint32_t, int32_t, uint32_t) {};
+    list.Add(0xFF2E5A, 2, ignore);
+    list.Add(0xFF2E58, 1, ignore);
+    list.Add(0xFF2E59, 1, ignore);
+  }
+  std::unique_ptr<Console> source = consoleCreate(cartridgeImage, kCartridgeImageSize);
+  std::unique_ptr<Console> target = consoleCreate(cartridgeImage, kCartridgeImageSize);
+  MemoryWatchList sourceWatches;
+  MemoryWatchList watches;
+  std::vector<uint8_t> title;
+  std::vector<uint8_t> bytes;
+};
+
+Setting& TheSetting() {
+  static Setting setting;
+  return setting;
+}
+
+void Mutate(std::vector<uint8_t>& bytes, const uint8_t* changes, size_t size) {
+  const size_t covered = bytes.size() - kFingerprintBytes;
+  for (size_t at = 0; at + 4 <= size; at += 4) {
+    const size_t offset = (changes[at] | changes[at + 1] << 8 | changes[at + 2] << 16) % covered;
+    bytes[offset] = changes[at + 3];
+  }
+  const uint64_t fingerprint = consoleHashImage(bytes.data(), static_cast<uint32_t>(covered));
+  for (size_t i = 0; i < kFingerprintBytes; ++i) bytes[covered + i] = static_cast<uint8_t>(fingerprint >> (8 * i));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  Setting& setting = TheSetting();
+  if (data[0] & 1) {
+    setting.bytes.assign(data + 1, data + size);
+  } else {
+    setting.bytes = setting.title;
+    Mutate(setting.bytes, data + 1, size - 1);
+  }
+  SavedState state;
+  std::string error;
+  if (stateDecode(setting.bytes.data(), setting.bytes.size(), state, error) &&
+      stateApply(state, *setting.target, setting.watches, error)) {
+    consoleRunFrame(*setting.target);
+    consoleRunFrame(*setting.target);
+  }
+  return 0;
+}
