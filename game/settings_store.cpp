@@ -171,6 +171,7 @@ SettingsStore::FolderTaken SettingsStore::TakeSaveFolder() {
   lock_ = lock;
   vyr::io::ReplacementFile::RemoveLeftovers(GetSettingsPath());
   vyr::io::ReplacementFile::RemoveLeftovers(GetSaveDataPath());
+  vyr::io::ReplacementFile::RemoveLeftovers(GetOptionsPath());
   return FolderTaken::Held;
 }
 
@@ -316,6 +317,7 @@ bool SettingsStore::LoadOptions(PlayOptions& options) {
 }
 
 bool SettingsStore::SaveOptions(const PlayOptions& options) {
+  if (readOnly_) return false;
   const std::string path = GetOptionsPath();
   std::string reason;
   if (WriteFile(options_, path, Serialised(kOptionsTag, options), reason)) return true;

@@ -155,7 +155,11 @@ TEST_F(Application, ASecondProgramOnTheSaveFolderSaysSoAndWritesNothing) {
   });
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(saves_ / "farrowdell"),
                           std::filesystem::directory_iterator()),
-            1);  // the lock file alone
+            1) << [this] {
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator(saves_ / "farrowdell")) names += entry.path().filename().string() + " ";
+    return names;
+  }();  // the lock file alone
 }
 
 // The picture behind the console comes from the install folder; without it the program runs on

@@ -65,15 +65,19 @@ TEST(States, QuickSaveInALevelAndQuickLoadAfterWalkingOn) {
   EXPECT_EQ(test_files::ReadFileBytes(saveData), savesBefore) << "loading a state touches no save";
 
   // The pause menu's "Load State", eighth: slot 1 with its picture, the level's name and the date.
+  // Each key goes once the screen has answered the one before, so that none is lost on a busy
+  // machine.
   session.HoldKey("Escape", 0.3);
-  PlaySession::Wait(0.3);
-  for (int i = 0; i < 7; ++i) session.HoldKey("Down", 0.1);
-  session.HoldKey("Return", 0.2);
+  session.WaitForScreen("pause", [&](const Picture& p) { return PictureDifference(loaded, p) > 5.0; }, 20);
+  session.WaitForStillScreen("pause", 20);
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(session.TapAndWaitForChange("Down", 20)) << "Down " << i + 1;
+  session.TapKey("Return");
   const Picture slots = session.WaitForScreen(
-      "slots", [&](const Picture& p) { return PictureDifference(loaded, p) > 5.0; }, 5);
+      "slots", [&](const Picture& p) { return PictureDifference(loaded, p) > 5.0; }, 20);
   EXPECT_GT(PictureDifference(loaded, slots), 5.0) << "the slots' menu is shown";
   // Slot 1 again, from the menu: back in the game at the saved moment.
-  session.HoldKey("Return", 0.2);
+  session.WaitForStillScreen("slots", 20);
+  session.TapKey("Return");
   const Picture fromMenu = session.WaitForScreen(
       "from-menu", [&](const Picture& p) { return PictureDifference(saved, p) < walkedAway / 4; }, 10);
   EXPECT_LT(PictureDifference(saved, fromMenu), walkedAway / 4);

@@ -20,6 +20,12 @@ using test_files::TempFolder;
 using test_files::WriteFileBytes;
 
 const std::string kLevel1 = std::string(FARROWDELL_CARTRIDGE_SCRIPTS) + "/level1.input";
+// A run keyed to frames from power-on, as a run from a state counts them: a new game started on
+// the title, then the first level's first steps, jumps and turns on both sides of frames 300 and
+// 650 where the states are taken.
+constexpr const char* kFrameKeyedPlay =
+    "1 -\n220 START\n225 -\n441 RIGHT+A\n465 LEFT\n473 RIGHT\n505 RIGHT+A\n529 RIGHT\n545 LEFT+A\n"
+    "553 RIGHT+A\n585 LEFT\n593 RIGHT+A\n657 RIGHT\n697 RIGHT+A\n705 LEFT\n713 RIGHT+A\n753 RIGHT\n";
 constexpr size_t kWavHeader = 44;
 
 // The sound data of a WAV file the runner wrote.
@@ -68,14 +74,16 @@ TEST(HeadlessStates, OptionsTakeTheirValuesAndExplainWhatTheyRefuse) {
 // original's from the first block the original had not yet handed out when the state was saved.
 TEST(HeadlessStates, ARunFromAStateGoesOnAsTheRunItWasSavedIn) {
   TempFolder folder;
+  const std::string play = folder / "play.input";
+  WriteFileBytes(play, std::vector<uint8_t>(kFrameKeyedPlay, kFrameKeyedPlay + std::char_traits<char>::length(kFrameKeyedPlay)));
   const ProgramResult original =
-      RunHeadlessProgram({"--input", kLevel1, "--frames", "1000", "--save-state-at", "300:" + folder / "at300.state",
+      RunHeadlessProgram({"--input", play, "--frames", "1000", "--save-state-at", "300:" + folder / "at300.state",
                           "--save-state-at", "650:" + folder / "at650.state", "--wav", folder / "original.wav"});
   ASSERT_EQ(original.exitStatus, 0) << original.err;
   for (const auto& [state, frames] : {std::pair{"at300.state", "700"}, std::pair{"at650.state", "350"}}) {
     const std::string wav = folder / (std::string(state) + ".wav");
     const ProgramResult resumed =
-        RunHeadlessProgram({"--input", kLevel1, "--load-state", folder / state, "--frames", frames, "--wav", wav});
+        RunHeadlessProgram({"--input", play, "--load-state", folder / state, "--frames", frames, "--wav", wav});
     ASSERT_EQ(resumed.exitStatus, 0) << resumed.err;
     EXPECT_EQ(LastLineField(resumed.out, "frame_hash"), LastLineField(original.out, "frame_hash")) << state;
     const std::vector<uint8_t> tail = Samples(wav);
@@ -84,7 +92,7 @@ TEST(HeadlessStates, ARunFromAStateGoesOnAsTheRunItWasSavedIn) {
   }
   // The same moment twice gives the same file: the runner's states carry no date.
   const ProgramResult again =
-      RunHeadlessProgram({"--input", kLevel1, "--frames", "300", "--save-state-at", "300:" + folder / "again.state"});
+      RunHeadlessProgram({"--input", play, "--frames", "300", "--save-state-at", "300:" + folder / "again.state"});
   ASSERT_EQ(again.exitStatus, 0) << again.err;
   EXPECT_EQ(ReadFileBytes(folder / "again.state"), ReadFileBytes(folder / "at300.state"));
 }

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/snapshot.h"
 #include "host/console_timeline.h"
+#include "tools/farrowdell-headless/game_clock.h"
 #include "tools/farrowdell-headless/hash.h"
 #include "tools/farrowdell-headless/input_script.h"
 
@@ -32,15 +33,19 @@ struct TimedConsole {
   }
 
   // One frame as the two threads make it: the 68000 side through the timeline, then the sound
-  // side, heard unless the timeline says not.
+  // side, heard unless the timeline says not. The buttons the script held are kept, a frame each.
   void PlayFrame(uint16_t extra = 0) {
-    busSetControllerState(*console, script.ButtonsAt(console->m68kFrames + 1) | extra);
+    held.push_back(player.ButtonsFor(clock.Before(*console, console->m68kFrames + 1)));
+    busSetControllerState(*console, held.back() | extra);
     timeline.RunFrame();
     std::lock_guard lock(soundLock);
     consoleRunSoundFrame(*console, timeline.IsHeard());
   }
 
   InputScript script;
+  InputScript::Player player{script};
+  GameClockReader clock;
+  std::vector<uint16_t> held;
   std::vector<uint64_t> pictures;
   Fnv1a64 sound;
   std::unique_ptr<Console> console =
@@ -61,12 +66,10 @@ TEST(ConsoleTimeline, RunAheadShowsThePicturesOfLaterFramesAndChangesNothingElse
   }
   ASSERT_EQ(ahead.pictures.size(), kFrames);
   // Each picture is the one of two frames later, where the script holds the same buttons then.
+  EXPECT_EQ(ahead.held, plain.held);
   uint32_t compared = 0;
   for (uint32_t frame = 0; frame + 2 < kFrames; ++frame) {
-    if (plain.script.ButtonsAt(frame + 2) != plain.script.ButtonsAt(frame + 3) ||
-        plain.script.ButtonsAt(frame + 1) != plain.script.ButtonsAt(frame + 3)) {
-      continue;
-    }
+    if (plain.held[frame + 1] != plain.held[frame + 2] || plain.held[frame] != plain.held[frame + 2]) continue;
     ASSERT_EQ(ahead.pictures[frame], plain.pictures[frame + 2]) << "frame " << frame + 1;
     ++compared;
   }

@@ -149,8 +149,9 @@ by one sound frame. Deterministic for the same cartridge, options and input.
                     (the game's status block shows that scene and frame of play, N frames on)
                     or SCENE+SHOWN (that scene shown for SHOWN frames); "#" starts a comment
   --load-state FILE start from a saved state instead of power-on: --frames N frames more, the
-                    input's frames counting on from the state's; a damaged state, or one of
-                    another cartridge or console format, is bad input
+                    input's frames counting on from the state's (a script keyed to the game's
+                    clock is taken from its first line at the state's moment); a damaged state,
+                    or one of another cartridge or console format, is bad input
   --save-state-at N:FILE  the saved state once N frames have run (repeatable)
   --run-ahead N     pictures as the program shows them with input lag reduction N (0 to 8):
                     each the one N frames later with the same buttons held; the sound, the

@@ -17,6 +17,7 @@
 #include "console/snapshot.h"
 #include "host/rewind_ring.h"
 #include "host/rewind_settings.h"
+#include "tools/farrowdell-headless/game_clock.h"
 #include "tools/farrowdell-headless/input_script.h"
 
 namespace {
@@ -59,8 +60,10 @@ int main(int argc, char** argv) {
   while (frame < frames) {
     const InputScript& script = scripts[(frame / kFramesPerScript) % scripts.size()];
     const std::unique_ptr<Console> console = consoleCreate(cartridgeImage, kCartridgeImageSize);
+    InputScript::Player player(script);
+    GameClockReader clock;
     for (uint32_t local = 1; local <= kFramesPerScript && frame < frames; ++local, ++frame) {
-      busSetControllerState(*console, script.ButtonsAt(local));
+      busSetControllerState(*console, player.ButtonsFor(clock.Before(*console, local)));
       consoleRunFrame(*console);
       const Clock::time_point start = Clock::now();
       consoleSave(*console, snapshot);
