@@ -6,6 +6,7 @@
 #include "cartridge/cartridge_image.h"
 #include "console/console.h"
 #include "console/snapshot.h"
+#include "tests/fuzz/fingerprinted_mutation.h"
 
 // Loading any snapshot into a console of the game, and two frames of whatever it loaded: no
 // crash, no hang, no sanitizer report. An input whose first byte is odd is the snapshot file
@@ -34,16 +35,6 @@ Setting& TheSetting() {
   return setting;
 }
 
-void Mutate(std::vector<uint8_t>& bytes, const uint8_t* changes, size_t size) {
-  const size_t payload = bytes.size() - kHeaderSize;
-  for (size_t at = 0; at + 4 <= size; at += 4) {
-    const size_t offset = (changes[at] | changes[at + 1] << 8 | changes[at + 2] << 16) % payload;
-    bytes[kHeaderSize + offset] = changes[at + 3];
-  }
-  const uint64_t fingerprint = consoleHashImage(bytes.data() + kHeaderSize, payload);
-  for (size_t i = 0; i < 8; ++i) bytes[kFingerprintAt + i] = static_cast<uint8_t>(fingerprint >> (8 * i));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setting.bytes.assign(data + 1, data + size);
   } else {
     setting.bytes = setting.title;
-    Mutate(setting.bytes, data + 1, size - 1);
+    // The header's fingerprint covers what follows the header.
+    MutateFingerprinted(setting.bytes, kHeaderSize, setting.bytes.size(), kFingerprintAt, data + 1, size - 1);
   }
   std::string error;
   if (consoleLoad(*setting.target, setting.bytes.data(), setting.bytes.size(), error)) {

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "cartridge/cartridge_image.h"
+#include "cartridge/host_contract.h"
 #include "console/console.h"
 #include "game/state_file.h"
+#include "tests/fuzz/fingerprinted_mutation.h"
 
 // Reading any saved state and loading it into a console of the game with the save interface's
 // watches, and two frames of whatever it loaded: no crash, no hang, no sanitizer report. An input
@@ -28,9 +30,9 @@ struct Setting {
   }
   static void AddWatches(MemoryWatchList& list) {
     const auto ignore = [](uint32_t, int32_t, uint32_t) {};
-    list.Add(0xFF2E5A, 2, ignore);
-    list.Add(0xFF2E58, 1, ignore);
-    list.Add(0xFF2E59, 1, ignore);
+    list.Add(SAVE_TRIGGER_ADDRESS, 2, ignore);
+    list.Add(LOAD_TRIGGER_ADDRESS, 1, ignore);
+    list.Add(LOAD_TRIGGER_B_ADDRESS, 1, ignore);
   }
   std::unique_ptr<Console> source = consoleCreate(cartridgeImage, kCartridgeImageSize);
   std::unique_ptr<Console> target = consoleCreate(cartridgeImage, kCartridgeImageSize);
@@ -45,16 +47,6 @@ Setting& TheSetting() {
   return setting;
 }
 
-void Mutate(std::vector<uint8_t>& bytes, const uint8_t* changes, size_t size) {
-  const size_t covered = bytes.size() - kFingerprintBytes;
-  for (size_t at = 0; at + 4 <= size; at += 4) {
-    const size_t offset = (changes[at] | changes[at + 1] << 8 | changes[at + 2] << 16) % covered;
-    bytes[offset] = changes[at + 3];
-  }
-  const uint64_t fingerprint = consoleHashImage(bytes.data(), static_cast<uint32_t>(covered));
-  for (size_t i = 0; i < kFingerprintBytes; ++i) bytes[covered + i] = static_cast<uint8_t>(fingerprint >> (8 * i));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setting.bytes.assign(data + 1, data + size);
   } else {
     setting.bytes = setting.title;
-    Mutate(setting.bytes, data + 1, size - 1);
+    // The fingerprint closes the file and covers everything before it.
+    const size_t end = setting.bytes.size() - kFingerprintBytes;
+    MutateFingerprinted(setting.bytes, 0, end, end, data + 1, size - 1);
   }
   SavedState state;
   std::string error;
