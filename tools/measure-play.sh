@@ -6,6 +6,9 @@
 # CPU time per presented frame, the audio blocks queued and dropped, and its memory.
 #   tools/measure-play.sh [SECONDS] [WIDTHxHEIGHT]
 # BUILD_DIR names another build folder to measure (built by its owner), build/release by default.
+# SOUND=pulse plays to a sound server of the script's own (PulseAudio with a null sink, whose
+# monitor is recorded) instead of SDL's disk driver, so that the device keeps real time whatever
+# the machine's load and a dropped block is the program's own.
 # RUN_AHEAD=1 or 2 sets the pause menu's input lag reduction to that many frames before the
 # measurement (rewind is on, as it is by default).
 # The upload of a frame and the drawing of one are measured on their own by
@@ -25,8 +28,12 @@ fi
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+server_pid=""
+recorder_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+  [ -n "$recorder_pid" ] && kill "$recorder_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -39,9 +46,25 @@ exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
+sound=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw")
+if [ "${SOUND:-disk}" = pulse ]; then
+  mkdir -p "$work/pulse"
+  pulse=(HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse"
+         XDG_CONFIG_HOME="$work/pulse" PULSE_SERVER="unix:$work/pulse/native")
+  env "${pulse[@]}" pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n --use-pid-file=false \
+    --disable-shm=true --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
+    --load="module-null-sink sink_name=measured" >"$work/pulse/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do env "${pulse[@]}" pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  env "${pulse[@]}" parec --device=measured.monitor --format=s16le --rate=44100 --channels=2 --raw \
+    >"$work/sound.raw" 2>/dev/null &
+  recorder_pid=$!
+  sound=("${pulse[@]}" SDL_AUDIODRIVER=pulseaudio)
+fi
+
 echo "machine: $(nproc) cores, load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-LD_PRELOAD="$PWD/$build/tools/play-measure/libplay_counters.so" PLAY_COUNTERS="$work/counters" \
-  XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
+env LD_PRELOAD="$PWD/$build/tools/play-measure/libplay_counters.so" PLAY_COUNTERS="$work/counters" \
+  XDG_DATA_HOME="$work/data" "${sound[@]}" \
   "$build/farrowdell/farrowdell" >"$work/output" 2>&1 &
 game_pid=$!
 
@@ -135,7 +158,8 @@ flushes=$((end_flushes - start_flushes))
 queued=$((end_queued - start_queued))
 echo "audio blocks: $flushes full, $queued queued, $((flushes - queued)) dropped"
 # The disk driver plays in real time as its thread is scheduled: on a busy machine it falls behind
-# the clock the program queues by, and the queue's limit then drops blocks.
+# the clock the program queues by, and the queue's limit then drops blocks. The sound server's
+# null sink keeps real time; its monitor's recording is what it played.
 echo "audio device: played $(calc '%.2f' "($end_sound - $start_sound) / 176400") s of sound in $elapsed s"
 echo "memory: peak RSS $start_hwm kB at the start of the measurement, $end_hwm kB at its end; RSS between $min_rss and $max_rss kB"
 echo "exit status after SIGTERM: $status"

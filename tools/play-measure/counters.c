@@ -2,16 +2,18 @@
  * what the program does:
  *   frames  - buffer swaps, one per presented frame;
  *   flushes - full audio blocks, each of which asks the device queue's size before it is queued
- *             or dropped;
+ *             or dropped (the sound thread's questions only: the voice's device watch asks too);
  *   queued  - blocks queued to the device; flushes - queued blocks were dropped.
  * Every 30 frames, and at exit, the counts are written as one line to the file PLAY_COUNTERS
  * names. */
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 static atomic_ulong frames, flushes, queued;
 
@@ -34,10 +36,16 @@ void SDL_GL_SwapWindow(SDL_Window *window) {
   if (atomic_fetch_add(&frames, 1) % 30 == 29) write_counts();
 }
 
+static int on_sound_thread(void) {
+  char name[16] = "";
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  return strcmp(name, "Emulator_Z80_PS") == 0; /* the system keeps 15 characters of a name */
+}
+
 Uint32 SDL_GetQueuedAudioSize(SDL_AudioDeviceID device) {
   static Uint32 (*real)(SDL_AudioDeviceID);
   if (real == NULL) *(void **)&real = dlsym(RTLD_NEXT, "SDL_GetQueuedAudioSize");
-  atomic_fetch_add(&flushes, 1);
+  if (on_sound_thread()) atomic_fetch_add(&flushes, 1);
   return real(device);
 }
 
