@@ -23,6 +23,9 @@ const std::string kSnapshots = FARROWDELL_SNAPSHOTS;
 constexpr double kRecordSeconds = 2.0;
 // The title theme is far above this; silence is 0.
 constexpr double kHeardLevel = 0.01;
+// Readings of the title a phase takes, ten a second: the title's rates change twice a second, so
+// the median stands on several of its measurements, not on the one that happened to be first.
+constexpr size_t kReadings = 30;
 
 // The end of the notice's line in the lower right corner, where it stands over the background
 // picture at the screen's right edge: no light grey there but the notice's text.
@@ -98,7 +101,7 @@ TEST_F(SoundDevice, LostInPlayTheGameGoesOnTellsThePlayerAndIsHeardAgainWhenItIs
 
   // The title theme on the sink.
   std::vector<float> withSound;
-  ASSERT_TRUE(WaitNotingRates(withSound, [&] { return withSound.size() >= 6; }, 20));
+  ASSERT_TRUE(WaitNotingRates(withSound, [&] { return withSound.size() >= kReadings; }, 30));
   const std::string before = kSnapshots + "/sound-device-before.wav";
   ASSERT_TRUE(server.Record(before, kRecordSeconds, 15));
   EXPECT_GT(test_support::SoxLevel(before), kHeardLevel) << session_.Output();
@@ -108,7 +111,7 @@ TEST_F(SoundDevice, LostInPlayTheGameGoesOnTellsThePlayerAndIsHeardAgainWhenItIs
   ASSERT_TRUE(server.RemoveSink());
   std::vector<float> withoutSound;
   ASSERT_TRUE(WaitNotingRates(withoutSound, [&] { return ShowsTheNotice(session_.Screenshot("sound-lost")); }, 10));
-  ASSERT_TRUE(WaitNotingRates(withoutSound, [&] { return withoutSound.size() >= 6; }, 20));
+  ASSERT_TRUE(WaitNotingRates(withoutSound, [&] { return withoutSound.size() >= kReadings; }, 30));
 
   // It comes back: a later look finds it, and the game is heard on it.
   ASSERT_TRUE(server.AddSink());
@@ -120,7 +123,7 @@ TEST_F(SoundDevice, LostInPlayTheGameGoesOnTellsThePlayerAndIsHeardAgainWhenItIs
   EXPECT_GT(test_support::SoxLevel(after), kHeardLevel);
   EXPECT_FALSE(ShowsTheNotice(session_.Screenshot("sound-back")));
   std::vector<float> soundBack;
-  ASSERT_TRUE(WaitNotingRates(soundBack, [&] { return soundBack.size() >= 6; }, 20));
+  ASSERT_TRUE(WaitNotingRates(soundBack, [&] { return soundBack.size() >= kReadings; }, 30));
 
   ExpectSixtyFrames(withSound, "with sound");
   ExpectSixtyFrames(withoutSound, "without sound");
