@@ -50,6 +50,22 @@ void InChild(const std::function<void()>& body) {
   EXPECT_FALSE(test_support::EndedInFailure(child.status)) << child.output;
 }
 
+// A voice of its own on SDL's disk driver, which writes what it plays to the file named: a folder
+// that is not there, /dev/full or a pipe nobody reads stand in for a device that fails.
+struct DiskDriver {
+  explicit DiskDriver(const std::string& file) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  }
+};
+struct DiskVoice : DiskDriver {
+  explicit DiskVoice(const std::string& file) : DiskDriver(file) {}
+  vyr::audio::EngineSDL2 engine;
+  audio_test::TestStreamDesc desc;
+  audio_test::TestSource source{desc};
+  VoiceSDL2 voice{source, 1};
+};
+
 // Polls for at most ten seconds, running the step between polls.
 bool Eventually(const std::function<bool()>& condition, const std::function<void()>& step = [] {}) {
   const steady_clock::time_point giveUp = steady_clock::now() + std::chrono::seconds(10);
@@ -143,12 +159,8 @@ TEST(SilentStart, ADeviceThatAppearsLaterIsFoundAndPlaysOnlyWhatCameAfter) {
   InChild([] {
     test_files::TempFolder folder;
     const std::string sound = folder / "later/sound.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", sound.c_str(), 1);
-    vyr::audio::EngineSDL2 engine;
-    audio_test::TestStreamDesc desc;
-    audio_test::TestSource source(desc);
-    VoiceSDL2 voice(source, 1);
+    DiskVoice disk(sound);
+    VoiceSDL2& voice = disk.voice;
     const steady_clock::time_point created = steady_clock::now();
     ASSERT_EQ(voice.GetDeviceId(), 0u);
     voice.Play();
@@ -180,12 +192,8 @@ TEST(DeviceLoss, TheNextDeviceTakesOverWithAnEmptyQueueAndTheClockUnbroken) {
   InChild([] {
     test_files::TempFolder folder;
     const std::string sound = folder / "sound.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
-    vyr::audio::EngineSDL2 engine;
-    audio_test::TestStreamDesc desc;
-    audio_test::TestSource source(desc);
-    VoiceSDL2 voice(source, 1);
+    DiskVoice disk("/dev/full");
+    VoiceSDL2& voice = disk.voice;
     const SDL_AudioDeviceID first = voice.GetDeviceId();
     ASSERT_NE(first, 0u);
     voice.Play();
@@ -218,12 +226,8 @@ TEST(DeviceLoss, TheNextDeviceTakesOverWithAnEmptyQueueAndTheClockUnbroken) {
 TEST(DeviceLoss, APausedVoiceGetsAPausedDeviceAndItsClockStandsStill) {
   InChild([] {
     test_files::TempFolder folder;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
-    vyr::audio::EngineSDL2 engine;
-    audio_test::TestStreamDesc desc;
-    audio_test::TestSource source(desc);
-    VoiceSDL2 voice(source, 1);
+    DiskVoice disk("/dev/full");
+    VoiceSDL2& voice = disk.voice;
     const SDL_AudioDeviceID first = voice.GetDeviceId();
     voice.Play();
     ASSERT_TRUE(Eventually([&] { return SDL_GetAudioDeviceStatus(first) == SDL_AUDIO_STOPPED; }));
@@ -255,12 +259,8 @@ TEST(DeviceLoss, ADeviceWhoseQueueNoLongerDrainsIsLeftForTheNext) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
-    vyr::audio::EngineSDL2 engine;
-    audio_test::TestStreamDesc desc;
-    audio_test::TestSource source(desc);
-    VoiceSDL2 voice(source, 1);
+    DiskVoice disk(pipe);
+    VoiceSDL2& voice = disk.voice;
     ASSERT_NE(voice.GetDeviceId(), 0u);
     // Where the next device goes, named before the watch may look for one.
     const std::string sound = folder / "sound.raw";

@@ -20,3 +20,15 @@ inline void MutateFingerprinted(std::vector<uint8_t>& bytes, size_t from, size_t
   const uint64_t fingerprint = consoleHashImage(bytes.data() + from, static_cast<uint32_t>(covered));
   for (size_t i = 0; i < kFingerprintBytes; ++i) bytes[fingerprintAt + i] = static_cast<uint8_t>(fingerprint >> (8 * i));
 }
+
+// The bytes a fuzz input stands for: with its first byte odd, the rest of the input itself; with
+// it even, the real file changed at the places the rest names (MutateFingerprinted).
+inline void TakeFuzzedBytes(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& real, size_t from, size_t to,
+                            size_t fingerprintAt, const uint8_t* data, size_t size) {
+  if (data[0] & 1) {
+    bytes.assign(data + 1, data + size);
+    return;
+  }
+  bytes = real;
+  MutateFingerprinted(bytes, from, to, fingerprintAt, data + 1, size - 1);
+}

@@ -40,13 +40,8 @@ Setting& TheSetting() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   Setting& setting = TheSetting();
-  if (data[0] & 1) {
-    setting.bytes.assign(data + 1, data + size);
-  } else {
-    setting.bytes = setting.title;
-    // The header's fingerprint covers what follows the header.
-    MutateFingerprinted(setting.bytes, kHeaderSize, setting.bytes.size(), kFingerprintAt, data + 1, size - 1);
-  }
+  // The header's fingerprint covers what follows the header.
+  TakeFuzzedBytes(setting.bytes, setting.title, kHeaderSize, setting.title.size(), kFingerprintAt, data, size);
   std::string error;
   if (consoleLoad(*setting.target, setting.bytes.data(), setting.bytes.size(), error)) {
     consoleRunFrame(*setting.target);

@@ -52,14 +52,9 @@ Setting& TheSetting() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   Setting& setting = TheSetting();
-  if (data[0] & 1) {
-    setting.bytes.assign(data + 1, data + size);
-  } else {
-    setting.bytes = setting.title;
-    // The fingerprint closes the file and covers everything before it.
-    const size_t end = setting.bytes.size() - kFingerprintBytes;
-    MutateFingerprinted(setting.bytes, 0, end, end, data + 1, size - 1);
-  }
+  // The fingerprint closes the file and covers everything before it.
+  const size_t end = setting.title.size() - kFingerprintBytes;
+  TakeFuzzedBytes(setting.bytes, setting.title, 0, end, end, data, size);
   SavedState state;
   std::string error;
   if (stateDecode(setting.bytes.data(), setting.bytes.size(), state, error) &&
