@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -81,7 +82,8 @@ bool BackgroundProcess::WaitForExit(double seconds, int& status) {
   return reaped_;
 }
 
-// The server writes its display number to the descriptor once it accepts connections.
+// The server writes its display number to the descriptor once it accepts connections; a busy
+// machine (a whole test run in parallel) can keep it from that for many seconds.
 Xvfb::Xvfb(int width, int height) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return;
@@ -99,9 +101,13 @@ Xvfb::Xvfb(int width, int height) {
   std::string number;
   pollfd ready{pipeEnds[0], POLLIN, 0};
   char c;
-  while (poll(&ready, 1, 10000) > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
+  while (poll(&ready, 1, 60000) > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
   close(pipeEnds[0]);
-  if (!number.empty()) display_ = ":" + number;
+  if (number.empty()) {
+    std::fprintf(stderr, "Xvfb gave no display within a minute\n");
+    return;
+  }
+  display_ = ":" + number;
 }
 
 Xvfb::~Xvfb() {
